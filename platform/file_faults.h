@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+// Fault injection for tests: makes the file layer fail at chosen points, so
+// that every failure path of the program can be driven deterministically.
+// Never installed by the program itself.
+namespace platform::faults {
+
+struct Plan {
+    // The n-th call of File::write from now (1 = the next one) writes only
+    // half of its bytes and fails.
+    std::optional<int> short_write_at;
+    // Bytes that all files together may still receive; a write past it comes
+    // short, as on a full disk.
+    std::optional<std::uint64_t> disk_space;
+    // Reads of a file whose host path ends with this text fail (-1).
+    std::optional<std::string> unreadable_path_suffix;
+    // Opening a file whose host path ends with this text fails (AccessDenied).
+    std::optional<std::string> unopenable_path_suffix;
+    // The n-th call of File::close from now reports failure.
+    std::optional<int> failed_close_at;
+    // The host refuses every rename with "different file systems".
+    bool cross_device_rename = false;
+    // Creating a temporary file fails.
+    bool temp_files_fail = false;
+};
+
+void install(const Plan& plan);
+void clear();
+// Calls of File::write since the plan was installed (to enumerate write points).
+int writes_seen();
+
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "dos_error.h"
+
+#include <string_view>
+
+namespace platform {
+
+// Rename within a drive always works: when the host refuses because the two
+// names lie on different file systems, the file is copied (with its date,
+// time and permissions) and the original deleted. Fails with FileExists (80)
+// or AccessDenied (5) when the new name exists, as DOS does. A read-only file
+// can be renamed.
+DosError rename_file(std::string_view old_dos_path, std::string_view new_dos_path);
+
+// Deletes a file (a symbolic link as itself). A read-only file is refused with
+// AccessDenied, as DOS refuses it; a directory is refused with AccessDenied.
+DosError remove_file(std::string_view dos_path);
+
+DosError make_directory(std::string_view dos_path);
+// Fails with AccessDenied when the directory is not empty, CurrentDirectory
+// when it is the current directory of a drive.
+DosError remove_directory(std::string_view dos_path);
+
+}
