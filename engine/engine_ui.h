@@ -1,20 +1,18 @@
 #pragma once
 
+#include "shell/messages.h"
+
 #include <string>
 
 namespace engine {
 
-// Answers of the question dialog (yes / no / all), numbered as its results.
-enum class QuestionAnswer { Yes = 0, No = 1, All = 2 };
-
-// The only way the engines reach the user. The desktop program implements it
-// with the progress dialog and the message dialogs; the console program with
-// its terminal; tests record every call. Texts are in the Windows (ANSI)
-// character set.
-class EngineUi {
+// The only way the engines reach the user besides the numbered messages: the
+// progress dialog's fields, gauges and buttons, the cursor and the message
+// pump. The desktop program implements it with its progress dialog, the
+// console program with its terminal, tests with a recorder. Texts are in the
+// Windows (ANSI) character set.
+class EngineUi : public shell::MessageDialogs {
 public:
-    virtual ~EngineUi() = default;
-
     // A text field of the progress dialog (225 current file, 243 status,
     // 244 to 249 counters and percentages).
     virtual void set_field_text(int field_id, const std::string& text) = 0;
@@ -24,27 +22,21 @@ public:
     virtual void send_progress_command(int command) = 0;
     // The cipher radio buttons 275 (DES) and 276 (Z-Uvore).
     virtual void check_cipher_button(int button_id, bool checked) = 0;
-
-    // A numbered message in the information dialog; the text is already in
-    // the message buffer. Returns when the user has closed it.
-    virtual void show_message_text(int number, const std::string& text) = 0;
-    // A notice (string of the string table) in the information dialog.
-    virtual void show_notice_text(const std::string& text) = 0;
-    // The warning dialog: true for "&Ja".
-    virtual bool ask_warning(const std::string& text) = 0;
-    // The question dialog (ja / alle / nein).
-    virtual QuestionAnswer ask_question(const std::string& text) = 0;
-
-    // Disabling the progress dialog while a question is open, and enabling
-    // and updating it again afterwards.
+    // Disabled while a question is open; enabled and updated afterwards.
     virtual void set_progress_enabled(bool enabled) = 0;
 
     virtual void show_wait_cursor() = 0;
     virtual void restore_cursor() = 0;
 
-    // Dispatches waiting messages (the desktop's message pump); may set the
-    // abort flag through the progress dialog's confirmed Cancel.
+    // Dispatches the waiting messages; the progress dialog's confirmed Cancel
+    // sets the abort flag from in here. Returns at once when the program is
+    // handling a message sent by another program.
     virtual void pump_messages() = 0;
 };
+
+// The interface of the running operation (not owned). Installing one also
+// makes it the message dialogs of shell::show_message.
+void set_engine_ui(EngineUi* ui);
+EngineUi& engine_ui();
 
 }
