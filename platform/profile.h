@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Private profile files ("*.INI") and WIN.INI. File names without a directory
 // live in the Windows directory; keys, values and section names are in the
@@ -21,6 +22,8 @@ int get_private_profile_int(std::string_view section, std::string_view key, int 
                             std::string_view file);
 bool write_private_profile_string(std::string_view section, std::string_view key,
                                   std::string_view value, std::string_view file);
+// The keys of a section in file order (first spelling of each), empty when none.
+std::vector<std::string> get_private_profile_keys(std::string_view section, std::string_view file);
 
 // WIN.INI
 std::string get_profile_string(std::string_view section, std::string_view key, std::string_view default_value);
