@@ -13,6 +13,13 @@ namespace platform {
 // can be renamed.
 DosError rename_file(std::string_view old_dos_path, std::string_view new_dos_path);
 
+// Puts the new file in place of the target so that the target always holds
+// either its old or its complete new content: a rename over it on the same file
+// system; otherwise a copy beside the target, flushed to the disk, renamed over
+// it. The new file is deleted afterwards. On failure the target is unchanged
+// and the new file still exists. A read-only target is replaced as well.
+DosError replace_file(std::string_view new_dos_path, std::string_view target_dos_path);
+
 // Deletes a file (a symbolic link as itself). A read-only file is refused with
 // AccessDenied, as DOS refuses it; a directory is refused with AccessDenied.
 DosError remove_file(std::string_view dos_path);

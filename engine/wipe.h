@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// Wipes (or, with the setting DO, only deletes) the named files, relative to
+// the current directory; then, with RD and a selection, removes the
+// directories left empty. 1 when the operation ended through the abort flag.
+int wipe_files(const std::vector<std::string>& names, const std::vector<std::uint64_t>& sizes);
+// 1 when the progress report reported the abort flag, else 0 (also after a
+// failure, which is shown here).
+int wipe_file(const std::string& path, std::uint64_t file_size);
+void remove_empty_directories();
+
+}
