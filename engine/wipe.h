@@ -15,4 +15,8 @@ int wipe_files(const std::vector<std::string>& names, const std::vector<std::uin
 int wipe_file(const std::string& path, std::uint64_t file_size);
 void remove_empty_directories();
 
+// Set by the answer "&alle" to the read-only question: later read-only files
+// of the same wipe are made writable without asking. Cleared by wipe_files.
+bool& readonly_answer_all();
+
 }
