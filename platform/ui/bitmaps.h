@@ -1,0 +1,15 @@
+#pragma once
+
+// The program's bitmaps by number (button faces are button id + k * 1000,
+// k = 1 normal, 3 pressed, 5 focused; 2, 4, 6 the same for low-resolution
+// displays and unused here). Image files of our own, handed over as bytes of
+// any format the display library reads (PNG, XPM).
+
+#include <string_view>
+
+namespace platform::ui {
+
+bool register_bitmap(int number, std::string_view image_file_bytes);
+bool has_bitmap(int number);
+
+}

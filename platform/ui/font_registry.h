@@ -1,0 +1,23 @@
+#pragma once
+
+// Inside platform/ui only: the fonts behind FontHandle values.
+
+#include "handles.h"
+
+#include <QFont>
+
+#include <optional>
+
+namespace platform::ui {
+
+FontHandle register_font(const QFont& font);
+std::optional<QFont> font_of(FontHandle font);
+bool delete_font(FontHandle font);
+
+// DejaVu Sans at the size of the old dialog font ("System 10").
+QFont dialog_font();
+FontHandle dialog_font_handle();
+// DejaVu Sans Mono at the size of the old fixed-pitch list font.
+QFont fixed_font();
+
+}
