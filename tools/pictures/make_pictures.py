@@ -1,0 +1,33 @@
+#!/usr/bin/env python3
+"""Regenerates the program's pictures as PNG files: N.png by picture number, NAME.png by icon name.
+
+Usage: tools/pictures/make_pictures.py [output directory]
+(default: resources/vorlex20/pictures beside this tool's repository root)
+"""
+
+import os
+import sys
+
+import faces
+import png_writer
+import runner
+import symbols
+
+
+def main():
+    root = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+    target = sys.argv[1] if len(sys.argv) > 1 else os.path.join(root, "resources", "vorlex20", "pictures")
+    os.makedirs(target, exist_ok=True)
+    named = {}
+    for table in (runner.pictures(), symbols.pictures(), faces.pictures()):
+        named.update({str(number): (canvas, None) for number, canvas in table.items()})
+    named.update({name: (canvas, symbols.CLEAR) for name, canvas in symbols.icons().items()})
+    for name, (canvas, transparent) in sorted(named.items()):
+        data = png_writer.encode(canvas.width, canvas.height, canvas.pixels, transparent)
+        with open(os.path.join(target, name + ".png"), "wb") as file:
+            file.write(data)
+    print(f"{len(named)} pictures written to {target}")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,104 @@
+"""The pictures of the message dialogs and the program's icons."""
+
+from canvas import (BLACK, BLUE, FUCHSIA, GREY, NAVY, OLIVE, SILVER, WHITE, YELLOW,
+                    Canvas)
+import pixel_font
+
+SIZE = 32
+# Icons are drawn on this colour, which the PNG marks as see-through.
+CLEAR = FUCHSIA
+
+
+def _big_glyph(canvas, left, top, character, colour, scale):
+    rows = pixel_font.GLYPHS[character]
+    for y, row in enumerate(rows):
+        for x, bit in enumerate(row):
+            if bit == "#":
+                canvas.fill_rect(left + x * scale, top + y * scale,
+                                 left + (x + 1) * scale, top + (y + 1) * scale, colour)
+
+
+def warning():
+    canvas = Canvas(SIZE, SIZE, SILVER)
+    outline = [(16, 1), (31, 29), (1, 29)]
+    canvas.polygon([(x + 1, y + 1) for x, y in outline], GREY)
+    canvas.polygon(outline, BLACK)
+    canvas.polygon([(16, 4.5), (28.2, 27.5), (3.8, 27.5)], YELLOW)
+    _big_glyph(canvas, 15, 10, "!", BLACK, 2)
+    return canvas
+
+
+def _round_sign(character):
+    canvas = Canvas(SIZE, SIZE, SILVER)
+    canvas.disc(16.5, 16.5, 14, GREY)
+    canvas.disc(15.5, 15.5, 14, BLACK)
+    canvas.disc(15.5, 15.5, 13, BLUE)
+    width = len(pixel_font.GLYPHS[character][0])
+    _big_glyph(canvas, 16 - width, 9, character, WHITE, 2)
+    return canvas
+
+
+def question():
+    return _round_sign("?")
+
+
+def information():
+    return _round_sign("i")
+
+
+def _page(canvas, left, top, right, bottom):
+    fold = 7
+    canvas.polygon([(left, top), (right - fold, top), (right, top + fold),
+                    (right, bottom), (left, bottom)], BLACK)
+    canvas.polygon([(left + 1, top + 1), (right - fold - 0.5, top + 1),
+                    (right - 1, top + fold + 0.5), (right - 1, bottom - 1),
+                    (left + 1, bottom - 1)], WHITE)
+    canvas.line(right - fold, top, right - fold, top + fold, BLACK)
+    canvas.line(right - fold, top + fold, right, top + fold, BLACK)
+
+
+def program_icon():
+    """A page of text locked with a padlock: the program encrypts files."""
+    canvas = Canvas(SIZE, SIZE, CLEAR)
+    _page(canvas, 3, 1, 24, 29)
+    for y in range(10, 26, 3):
+        canvas.line(6, y, 20, y, GREY)
+    shackle = [(17, 16), (17, 10), (19, 7), (24, 7), (26, 10), (26, 16)]
+    for start, end in zip(shackle, shackle[1:]):
+        canvas.line(*start, *end, BLACK, 2)
+    canvas.fill_rect(13, 16, 31, 31, BLACK)
+    canvas.fill_rect(14, 17, 30, 30, YELLOW)
+    canvas.line(14, 29, 29, 29, OLIVE)
+    canvas.line(29, 17, 29, 29, OLIVE)
+    canvas.fill_rect(21, 20, 23, 26, BLACK)
+    canvas.fill_rect(20, 20, 24, 22, BLACK)
+    return canvas
+
+
+def file_icon():
+    canvas = Canvas(SIZE, SIZE, CLEAR)
+    _page(canvas, 5, 1, 27, 31)
+    for y in range(11, 28, 3):
+        canvas.line(8, y, 23, y, GREY)
+    return canvas
+
+
+def monogram_icon():
+    """A round badge with the letter D, shown beside the program icon in the about dialog."""
+    canvas = Canvas(SIZE, SIZE, CLEAR)
+    canvas.disc(15.5, 15.5, 15, BLACK)
+    canvas.disc(15.5, 15.5, 14, NAVY)
+    canvas.disc(15.5, 15.5, 11, YELLOW)
+    canvas.disc(15.5, 15.5, 10, NAVY)
+    _big_glyph(canvas, 11, 9, "D", WHITE, 2)
+    return canvas
+
+
+def pictures():
+    """Picture number to canvas: 901 warning, 902 question, 904 information."""
+    return {901: warning(), 902: question(), 904: information()}
+
+
+def icons():
+    """Icon name to canvas."""
+    return {"VORLEX20": program_icon(), "D": monogram_icon(), "FILE": file_icon()}
