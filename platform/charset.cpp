@@ -262,6 +262,18 @@ std::optional<std::string> from_utf8(std::string_view utf8, const CodePage& page
 
 }
 
+bool is_valid_utf8(std::string_view text)
+{
+    std::size_t position = 0;
+    while (position < text.size()) {
+        auto [code_point, length] = decode_utf8(text, position);
+        if (code_point == no_character)
+            return false;
+        position += length;
+    }
+    return true;
+}
+
 std::string oem_to_ansi(std::string_view oem)
 {
     return translate(oem, oem_to_ansi_table());

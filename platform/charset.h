@@ -13,6 +13,9 @@ namespace platform {
 std::string oem_to_ansi(std::string_view oem);
 std::string ansi_to_oem(std::string_view ansi);
 
+// Well-formed UTF-8: no overlong forms, no surrogates, nothing past U+10FFFF.
+bool is_valid_utf8(std::string_view text);
+
 // Every code page 850 byte has a UTF-8 form.
 std::string oem_to_utf8(std::string_view oem);
 // nullopt when some character has no code page 850 form (or the UTF-8 is invalid).

@@ -100,22 +100,25 @@ TEST(Charset, Utf8WithoutAnOemFormOrInvalid)
     struct Case {
         std::string utf8;
         std::string lossy;
+        bool valid;
     };
     const Case cases[] = {
-        {"\xE6\x97\xA5\xE6\x9C\xAC.txt", "??.txt"},  // CJK letters
-        {"a\xC0\xAF" "b", "a??b"},                     // overlong "/"
-        {"\x80x", "?x"},                               // lone continuation byte
-        {"\xED\xA0\x80", "???"},                       // surrogate
-        {"ok\xC3", "ok?"},                             // cut short
-        {"\xF4\x90\x80\x80", "????"},                  // past U+10FFFF
+        {"\xE6\x97\xA5\xE6\x9C\xAC.txt", "??.txt", true},  // CJK letters
+        {"a\xC0\xAF" "b", "a??b", false},                     // overlong "/"
+        {"\x80x", "?x", false},                               // lone continuation byte
+        {"\xED\xA0\x80", "???", false},                       // surrogate
+        {"ok\xC3", "ok?", false},                             // cut short
+        {"\xF4\x90\x80\x80", "????", false},                  // past U+10FFFF
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lossy);
         EXPECT_EQ(utf8_to_oem(c.utf8), std::nullopt);
         EXPECT_EQ(utf8_to_oem_lossy(c.utf8), c.lossy);
         EXPECT_EQ(utf8_to_ansi(c.utf8), std::nullopt);
+        EXPECT_EQ(is_valid_utf8(c.utf8), c.valid);
     }
     EXPECT_EQ(utf8_to_oem_lossy("Gr\xC3\xBC\xC3\x9F" "e"), "Gr\x81\xE1" "e");
+    EXPECT_TRUE(is_valid_utf8("Gr\xC3\xBC\xC3\x9F" "e \xF0\x9F\x94\x92"));
 }
 
 TEST(Charset, AnsiUpperAndLower)
