@@ -58,6 +58,7 @@ public:
     bool close();
 
 private:
+    friend class FileFromDescriptor;
     struct State;
     std::unique_ptr<State> m_state;
 };

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+// Where the file layer asks the installed fault plan whether to fail.
+namespace platform::faults {
+
+// Counts a call of File::write; the bytes of `requested` that may be written.
+std::size_t bytes_allowed_for_write(std::size_t requested);
+// Bytes a copy inside the layer may write (the disk space budget only).
+std::size_t bytes_allowed_for_copy(std::size_t requested);
+bool read_fails(std::string_view host_path);
+bool open_fails(std::string_view host_path);
+// Counts a call of File::close; true when this one is to fail.
+bool close_fails();
+bool rename_crosses_file_systems();
+bool temp_file_fails();
+
+}
