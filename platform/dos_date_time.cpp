@@ -88,14 +88,17 @@ std::int64_t unix_from_local(const LocalTime& local)
     return found ? best : wall - offset_before;
 }
 
-LocalTime local_from_unix(std::int64_t unix_seconds)
+namespace {
+
+// nullopt when the instant lies beyond what the host's time functions can show.
+std::optional<LocalTime> try_local_from_unix(std::int64_t unix_seconds)
 {
     tzset();
     time_t instant = static_cast<time_t>(unix_seconds);
     struct tm broken {};
-    LocalTime local;
     if (!localtime_r(&instant, &broken))
-        return local;
+        return std::nullopt;
+    LocalTime local;
     local.year = broken.tm_year + 1900;
     local.month = broken.tm_mon + 1;
     local.day = broken.tm_mday;
@@ -105,12 +108,19 @@ LocalTime local_from_unix(std::int64_t unix_seconds)
     return local;
 }
 
+}
+
+LocalTime local_from_unix(std::int64_t unix_seconds)
+{
+    return try_local_from_unix(unix_seconds).value_or(LocalTime {});
+}
+
 std::optional<DosDateTime> dos_from_unix(std::int64_t unix_seconds)
 {
-    LocalTime local = local_from_unix(unix_seconds);
-    if (local.year < 1980 || local.year > 2107)
+    std::optional<LocalTime> local = try_local_from_unix(unix_seconds);
+    if (!local || local->year < 1980 || local->year > 2107)
         return std::nullopt;
-    return pack_dos_date_time(local);
+    return pack_dos_date_time(*local);
 }
 
 std::int64_t unix_from_dos(DosDateTime packed)

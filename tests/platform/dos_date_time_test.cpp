@@ -123,6 +123,7 @@ TEST(DosDateTime, UnixToDosKeepsTheDosRange)
     EXPECT_EQ(dos_from_unix(315532800), (DosDateTime {33, 0}));
     EXPECT_EQ(dos_from_unix(4354819199), (DosDateTime {65439, 49021}));
     EXPECT_EQ(dos_from_unix(4354819200), std::nullopt);
+    EXPECT_EQ(dos_from_unix(INT64_MAX), std::nullopt);
     EXPECT_EQ(unix_from_dos({65439, 49021}), 4354819198);
 
     TimeZone berlin_zone(berlin);
