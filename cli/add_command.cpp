@@ -1,0 +1,157 @@
+#include "command.h"
+
+#include "command_support.h"
+#include "file_walk.h"
+#include "host_paths.h"
+#include "output_drive.h"
+#include "password_input.h"
+
+#include "engine/archive_operation.h"
+#include "engine/archive_probe.h"
+#include "shell/messages.h"
+#include "shell/operation_state.h"
+
+#include <array>
+#include <set>
+#include <system_error>
+
+namespace cli {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::array add_options { OptionSpec { "--des" }, OptionSpec { "--zuvore" }, OptionSpec { "-r" },
+                                   OptionSpec { "--force" } };
+constexpr int message_open_failed = 3;
+
+struct Selection {
+    std::vector<std::string> names;
+    std::vector<std::uint64_t> sizes;
+    std::uint64_t total = 0;
+    std::set<std::string> taken;
+};
+
+class AddCommand : public Command {
+public:
+    std::string_view name() const override { return "add"; }
+    std::string_view synopsis() const override { return "add [--des | --zuvore] [-r] [--force] ARCHIV DATEI..."; }
+    std::span<const OptionSpec> options() const override { return add_options; }
+    std::size_t minimum_operands() const override { return 2; }
+
+    int execute(const ParsedArguments& arguments, ConsoleSession& session) override
+    {
+        if (arguments.has("--des") && arguments.has("--zuvore"))
+            return usage_error(session, *this, "Nur eines von --des und --zuvore.");
+        const std::string& archive_operand = arguments.operands.front();
+        fs::path archive_host = absolute_host_path(archive_operand, session.working_directory());
+        auto archive = dos_path_of_operand(session, archive_operand);
+        if (!archive)
+            return exit_usage;
+
+        Selection selection;
+        for (std::size_t i = 1; i < arguments.operands.size(); ++i) {
+            if (auto problem = select_operand(arguments.operands[i], arguments.has("-r"), archive_host, session, selection))
+                return usage_error(session, *this, *problem);
+        }
+
+        shell::OperationState& state = shell::operation_state();
+        std::error_code error;
+        if (fs::exists(fs::symlink_status(archive_host, error))) {
+            if (fs::is_directory(archive_host, error))
+                return usage_error(session, *this, archive_operand + ": ist ein Verzeichnis.");
+            if (engine::probe_archive(*archive) != 0) {
+                shell::show_message(message_open_failed);
+                return exit_failed;
+            }
+            if (!state.input_is_archive && !arguments.has("--force"))
+                return usage_error(session, *this,
+                                   archive_operand + ": ist keine chiffrierte Datei. Mit --force wird sie ersetzt.");
+            state.append_mode = state.input_is_archive;
+        }
+
+        std::string output_directory = archive->substr(0, archive->rfind('\\') + 1);
+        if (!prepare_output_drive(session, output_directory, selection.total))
+            return exit_failed;
+        if (read_session_password(session.terminal(), true) != 0)
+            return exit_failed;
+
+        state.operation_code = shell::operation_encrypt;
+        state.use_des = !arguments.has("--zuvore");
+        state.selection_count = selection.names.size();
+        state.selection_total = selection.total;
+        state.start_directory = session.working_directory_dos();
+        state.output_name = *archive;
+        state.abort_flag = false;
+        engine::archive_operation('A', *archive, selection.names, selection.sizes);
+        state.session_password.clear();
+        return session.exit_status();
+    }
+
+private:
+    // Adds one operand's files; the reason when it is refused.
+    static std::optional<std::string> select_operand(const std::string& operand, bool recursive,
+                                                     const fs::path& archive_host, ConsoleSession& session,
+                                                     Selection& selection)
+    {
+        fs::path host = absolute_host_path(operand, session.working_directory());
+        std::error_code error;
+        fs::file_status status = fs::status(host, error);
+        if (!fs::exists(status))
+            return operand + ": Datei nicht gefunden.";
+        if (fs::is_directory(status)) {
+            if (!recursive)
+                return operand + ": ist ein Verzeichnis (Unterverzeichnisse mit -r).";
+            DirectoryWalk walk = files_below(host);
+            if (!walk.unreadable.empty())
+                return walk.unreadable.front().string() + ": Verzeichnis nicht lesbar.";
+            for (const fs::path& file : walk.files) {
+                if (fs::equivalent(file, archive_host, error))
+                    continue;
+                if (auto problem = select_file(file, file.string(), session, selection))
+                    return problem;
+            }
+            return std::nullopt;
+        }
+        if (!fs::is_regular_file(status))
+            return operand + ": ist keine gewöhnliche Datei.";
+        if (fs::equivalent(host, archive_host, error))
+            return operand + ": Das Archiv kann sich nicht selbst aufnehmen.";
+        return select_file(host, operand, session, selection);
+    }
+
+    static std::optional<std::string> select_file(const fs::path& host, const std::string& shown,
+                                                  ConsoleSession& session, Selection& selection)
+    {
+        MemberName member = member_name_for(host, session.working_directory());
+        switch (member.problem) {
+        case MemberNameProblem::OutsideWorkingDirectory:
+            return shown + ": liegt nicht unter dem aktuellen Verzeichnis.";
+        case MemberNameProblem::NoDosForm:
+            return shown + ": Der Name hat Zeichen ohne DOS-Form.";
+        case MemberNameProblem::TooLong:
+            return shown + ": Der Name ist länger als 230 Zeichen.";
+        case MemberNameProblem::None:
+            break;
+        }
+        if (!selection.taken.insert(member.name).second)
+            return std::nullopt;
+        std::error_code error;
+        std::uint64_t size = fs::file_size(host, error);
+        if (error)
+            return shown + ": Größe nicht lesbar.";
+        selection.names.push_back(member.name);
+        selection.sizes.push_back(size);
+        selection.total += size;
+        return std::nullopt;
+    }
+};
+
+}
+
+std::unique_ptr<Command> make_add_command()
+{
+    return std::make_unique<AddCommand>();
+}
+
+}

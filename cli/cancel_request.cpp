@@ -1,0 +1,43 @@
+#include "cancel_request.h"
+
+#include <csignal>
+
+namespace cli {
+
+namespace {
+
+volatile std::sig_atomic_t requested = 0;
+
+extern "C" void note_cancel(int)
+{
+    requested = 1;
+}
+
+}
+
+void install_cancel_handlers()
+{
+    struct sigaction action {};
+    action.sa_handler = note_cancel;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0;
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+bool cancel_requested()
+{
+    return requested != 0;
+}
+
+void request_cancel()
+{
+    requested = 1;
+}
+
+void clear_cancel_request()
+{
+    requested = 0;
+}
+
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+// Ctrl-C (SIGINT) and SIGTERM ask the running operation to stop, as the
+// progress dialog's confirmed Cancel does: the handler only notes the request;
+// the console's message pump turns it into the abort flag.
+namespace cli {
+
+// Without SA_RESTART, so that a blocked read of a question or password returns.
+void install_cancel_handlers();
+bool cancel_requested();
+void request_cancel();
+void clear_cancel_request();
+
+}

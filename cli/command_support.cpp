@@ -1,0 +1,42 @@
+#include "command_support.h"
+
+#include "host_paths.h"
+
+#include "platform/charset.h"
+
+namespace cli {
+
+int usage_error(ConsoleSession& session, const Command& command, std::string_view problem)
+{
+    session.terminal().write_error(std::string(problem) + "\nAufruf: vorlex-cli " + std::string(command.synopsis()) + "\n");
+    return exit_usage;
+}
+
+std::optional<std::string> dos_path_of_operand(ConsoleSession& session, std::string_view operand)
+{
+    auto dos = dos_path_of(absolute_host_path(operand, session.working_directory()));
+    if (!dos)
+        session.report(std::string(operand) + ": Der Pfad hat keinen DOS-Namen (kein Laufwerk oder Zeichen ohne DOS-Form).");
+    return dos;
+}
+
+std::string listing_line_in_utf8(std::string_view line)
+{
+    std::size_t tab = line.find('\t');
+    if (tab == std::string_view::npos)
+        return platform::ansi_to_utf8(line);
+    return platform::ansi_to_utf8(line.substr(0, tab)) + "\t" + platform::oem_to_utf8(line.substr(tab + 1));
+}
+
+std::optional<QuestionPolicy> question_policy_named(std::string_view value)
+{
+    if (value == "ask")
+        return QuestionPolicy::Ask;
+    if (value == "all")
+        return QuestionPolicy::All;
+    if (value == "never")
+        return QuestionPolicy::Never;
+    return std::nullopt;
+}
+
+}

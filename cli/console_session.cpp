@@ -1,0 +1,67 @@
+#include "console_session.h"
+
+#include "host_paths.h"
+
+#include "engine/engine_ui.h"
+#include "platform/charset.h"
+#include "platform/drives.h"
+#include "shell/operation_state.h"
+#include "shell/settings.h"
+
+#include <system_error>
+
+namespace cli {
+
+ConsoleSession::ConsoleSession(Terminal& terminal)
+    : m_terminal(terminal)
+    , m_ui(terminal)
+{
+    engine::set_engine_ui(&m_ui);
+}
+
+ConsoleSession::~ConsoleSession()
+{
+    m_ui.end_progress();
+    engine::set_engine_ui(nullptr);
+}
+
+bool ConsoleSession::begin()
+{
+    shell::reset_operation_state();
+    platform::load_drive_table();
+    shell::load_settings();
+
+    std::error_code error;
+    m_working_directory = std::filesystem::current_path(error);
+    auto dos = error ? std::nullopt : dos_path_of(m_working_directory);
+    if (!dos || !enter(*dos)) {
+        report("Das Arbeitsverzeichnis " + m_working_directory.string() + " hat keinen DOS-Namen.");
+        return false;
+    }
+    m_working_directory_dos = *dos;
+    return true;
+}
+
+bool ConsoleSession::enter(const std::string& dos_directory)
+{
+    if (dos_directory.size() < 2 || dos_directory[1] != ':')
+        return false;
+    int drive = platform::oem_upper_char(dos_directory[0]) - 'A';
+    return platform::set_current_drive(drive) == platform::DosError::None
+        && platform::change_current_directory(dos_directory) == platform::DosError::None;
+}
+
+void ConsoleSession::report(std::string_view text)
+{
+    ++m_reports;
+    m_ui.end_progress();
+    m_terminal.write_error(std::string(text) + "\n");
+}
+
+int ConsoleSession::exit_status() const
+{
+    bool failed = shell::operation_state().abort_flag || m_reports > 0 || m_ui.messages_shown() > 0;
+    return failed ? 1 : 0;
+}
+
+}

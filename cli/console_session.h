@@ -1,0 +1,48 @@
+#pragma once
+
+#include "console_ui.h"
+#include "terminal.h"
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace cli {
+
+// What every command stands on: the drive table, the settings file, the
+// host working directory as the DOS current drive and directory, and the
+// console as the engines' user interface (installed for the session's life).
+class ConsoleSession {
+public:
+    explicit ConsoleSession(Terminal& terminal);
+    ~ConsoleSession();
+    ConsoleSession(const ConsoleSession&) = delete;
+    ConsoleSession& operator=(const ConsoleSession&) = delete;
+
+    // False (reported) when the working directory has no DOS form.
+    bool begin();
+
+    Terminal& terminal() { return m_terminal; }
+    ConsoleUi& ui() { return m_ui; }
+    const std::filesystem::path& working_directory() const { return m_working_directory; }
+    const std::string& working_directory_dos() const { return m_working_directory_dos; }
+
+    // A complaint of the console itself (UTF-8), shown as one line; it counts
+    // as a failure for the exit status.
+    void report(std::string_view text);
+    // 1 when the operation ended through the abort flag or any failure was
+    // reported while it ran, else 0.
+    int exit_status() const;
+
+    // Makes a DOS directory the current drive and directory again.
+    bool enter(const std::string& dos_directory);
+
+private:
+    Terminal& m_terminal;
+    ConsoleUi m_ui;
+    std::filesystem::path m_working_directory;
+    std::string m_working_directory_dos;
+    int m_reports = 0;
+};
+
+}

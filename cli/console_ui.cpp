@@ -1,0 +1,103 @@
+#include "console_ui.h"
+
+#include "cancel_request.h"
+
+#include "platform/charset.h"
+#include "shell/operation_state.h"
+
+namespace cli {
+
+namespace {
+constexpr int field_current_file = 225;
+constexpr int field_file_percent = 249;
+}
+
+ConsoleUi::ConsoleUi(Terminal& terminal)
+    : m_terminal(terminal)
+{
+}
+
+void ConsoleUi::end_progress()
+{
+    if (!m_shown_progress.empty())
+        m_terminal.write_progress("");
+    m_shown_progress.clear();
+}
+
+void ConsoleUi::show_information(const std::string& text)
+{
+    ++m_messages_shown;
+    end_progress();
+    m_terminal.write_error(platform::ansi_to_utf8(text) + "\n");
+}
+
+bool ConsoleUi::ask_warning(const std::string& text)
+{
+    if (!m_terminal.can_ask())
+        return false;
+    end_progress();
+    for (;;) {
+        auto answer = m_terminal.ask_line(platform::ansi_to_utf8(text) + " (j = ja, n = nein) ", true);
+        if (!answer || *answer == "n" || *answer == "N" || answer->empty())
+            return false;
+        if (*answer == "j" || *answer == "J")
+            return true;
+    }
+}
+
+shell::QuestionAnswer ConsoleUi::ask_question(const std::string& text)
+{
+    if (m_policy == QuestionPolicy::All)
+        return shell::QuestionAnswer::All;
+    if (m_policy == QuestionPolicy::Never || !m_terminal.can_ask())
+        return shell::QuestionAnswer::No;
+    end_progress();
+    for (;;) {
+        auto answer = m_terminal.ask_line(platform::ansi_to_utf8(text) + " (j = ja, a = alle, n = nein) ", true);
+        if (!answer || answer->empty() || *answer == "n" || *answer == "N")
+            return shell::QuestionAnswer::No;
+        if (*answer == "j" || *answer == "J")
+            return shell::QuestionAnswer::Yes;
+        if (*answer == "a" || *answer == "A")
+            return shell::QuestionAnswer::All;
+    }
+}
+
+void ConsoleUi::set_field_text(int field_id, const std::string& text)
+{
+    if (field_id == field_current_file)
+        m_current_file = platform::ansi_to_utf8(text);
+    else if (field_id == field_file_percent)
+        m_file_percent = text;
+    else
+        return;
+    show_progress();
+}
+
+void ConsoleUi::show_progress()
+{
+    if (!m_terminal.shows_progress() || m_current_file.empty())
+        return;
+    std::string line = m_current_file;
+    if (!m_file_percent.empty())
+        line += "  " + m_file_percent + " %";
+    if (line == m_shown_progress)
+        return;
+    m_shown_progress = line;
+    m_terminal.write_progress(line);
+}
+
+void ConsoleUi::set_gauge_position(int, int) {}
+void ConsoleUi::send_progress_command(int) {}
+void ConsoleUi::check_cipher_button(int, bool) {}
+void ConsoleUi::set_progress_enabled(bool) {}
+void ConsoleUi::show_wait_cursor() {}
+void ConsoleUi::restore_cursor() {}
+
+void ConsoleUi::pump_messages()
+{
+    if (cancel_requested())
+        shell::operation_state().abort_flag = true;
+}
+
+}

@@ -1,0 +1,135 @@
+#include "command.h"
+
+#include "command_support.h"
+#include "host_paths.h"
+#include "output_drive.h"
+#include "password_input.h"
+
+#include "engine/archive_operation.h"
+#include "engine/name_matching.h"
+#include "platform/charset.h"
+#include "shell/list_line.h"
+#include "shell/operation_state.h"
+#include "shell/settings.h"
+
+#include <array>
+#include <system_error>
+
+namespace cli {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::array extract_options { OptionSpec { "-C", true }, OptionSpec { "--flat" },
+                                       OptionSpec { "--overwrite", true } };
+
+struct Member {
+    std::string name;   // OEM
+    std::uint64_t size = 0;
+};
+
+// The members in archive order, from the engine's listing.
+std::vector<Member> list_members(const std::string& archive)
+{
+    std::vector<Member> members;
+    shell::OperationState& state = shell::operation_state();
+    state.member_list = [&members](const std::string& line) {
+        std::int64_t size = shell::line_size(line);
+        members.push_back({ shell::line_path(line), size < 0 ? 0 : static_cast<std::uint64_t>(size) });
+    };
+    engine::archive_operation('L', archive, {}, {});
+    state.member_list = nullptr;
+    return members;
+}
+
+class ExtractCommand : public Command {
+public:
+    std::string_view name() const override { return "extract"; }
+    std::string_view synopsis() const override
+    {
+        return "extract [-C VERZEICHNIS] [--flat] [--overwrite=ask|all|never] ARCHIV [MITGLIED...]";
+    }
+    std::span<const OptionSpec> options() const override { return extract_options; }
+    std::size_t minimum_operands() const override { return 1; }
+
+    int execute(const ParsedArguments& arguments, ConsoleSession& session) override
+    {
+        auto policy = question_policy_named(arguments.value("--overwrite").value_or("ask"));
+        if (!policy)
+            return usage_error(session, *this, "--overwrite erwartet ask, all oder never.");
+        std::string target_operand = arguments.value("-C").value_or(".");
+        std::error_code error;
+        if (!fs::is_directory(absolute_host_path(target_operand, session.working_directory()), error))
+            return usage_error(session, *this, target_operand + ": ist kein Verzeichnis.");
+        auto target = dos_path_of_operand(session, target_operand);
+        auto archive = dos_path_of_operand(session, arguments.operands.front());
+        if (!target || !archive)
+            return exit_usage;
+
+        std::vector<std::string> patterns;
+        for (std::size_t i = 1; i < arguments.operands.size(); ++i) {
+            auto oem = platform::utf8_to_oem(arguments.operands[i]);
+            if (!oem)
+                return usage_error(session, *this, arguments.operands[i] + ": Der Name hat Zeichen ohne DOS-Form.");
+            patterns.push_back(*oem);
+        }
+
+        std::vector<std::string> names;
+        std::vector<std::uint64_t> sizes;
+        std::uint64_t total = 0;
+        std::vector<bool> pattern_used(patterns.size(), false);
+        for (const Member& member : list_members(*archive)) {
+            bool selected = patterns.empty();
+            for (std::size_t p = 0; p < patterns.size(); ++p) {
+                if (engine::name_matches(member.name, patterns[p]) == 1) {
+                    selected = true;
+                    pattern_used[p] = true;
+                }
+            }
+            if (!selected)
+                continue;
+            names.push_back(member.name);
+            sizes.push_back(member.size);
+            total += member.size;
+        }
+        for (std::size_t p = 0; p < patterns.size(); ++p)
+            if (!pattern_used[p])
+                session.report(arguments.operands[p + 1] + ": ist nicht im Archiv.");
+        if (names.empty())
+            return session.exit_status();
+
+        if (!prepare_output_drive(session, *target, total))
+            return exit_failed;
+        if (read_session_password(session.terminal(), false) != 0)
+            return exit_failed;
+
+        shell::OperationState& state = shell::operation_state();
+        if (arguments.has("--flat"))
+            shell::settings().CD = 0;
+        session.ui().set_question_policy(*policy);
+        state.ask_overwrite = *policy != QuestionPolicy::All;
+        state.operation_code = shell::operation_decrypt;
+        state.selection_count = names.size();
+        state.selection_total = total;
+        state.input_path = *archive;
+        state.output_name = target->back() == '\\' ? *target : *target + "\\";
+        state.abort_flag = false;
+        if (!session.enter(*target)) {
+            session.report(target_operand + ": Verzeichnis nicht erreichbar.");
+            return exit_failed;
+        }
+        engine::archive_operation('X', *archive, names, sizes);
+        state.session_password.clear();
+        return session.exit_status();
+    }
+};
+
+}
+
+std::unique_ptr<Command> make_extract_command()
+{
+    return std::make_unique<ExtractCommand>();
+}
+
+}

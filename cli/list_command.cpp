@@ -1,0 +1,44 @@
+#include "command.h"
+
+#include "command_support.h"
+
+#include "engine/archive_operation.h"
+#include "shell/operation_state.h"
+
+namespace cli {
+
+namespace {
+
+class ListCommand : public Command {
+public:
+    std::string_view name() const override { return "list"; }
+    std::string_view synopsis() const override { return "list ARCHIV"; }
+    std::span<const OptionSpec> options() const override { return {}; }
+    std::size_t minimum_operands() const override { return 1; }
+
+    int execute(const ParsedArguments& arguments, ConsoleSession& session) override
+    {
+        if (arguments.operands.size() != 1)
+            return usage_error(session, *this, "list nimmt genau ein Archiv.");
+        auto archive = dos_path_of_operand(session, arguments.operands.front());
+        if (!archive)
+            return exit_usage;
+        shell::OperationState& state = shell::operation_state();
+        state.member_list = [&session](const std::string& line) {
+            session.terminal().write_output(listing_line_in_utf8(line) + "\n");
+        };
+        state.abort_flag = false;
+        engine::archive_operation('L', *archive, {}, {});
+        state.member_list = nullptr;
+        return session.exit_status();
+    }
+};
+
+}
+
+std::unique_ptr<Command> make_list_command()
+{
+    return std::make_unique<ListCommand>();
+}
+
+}

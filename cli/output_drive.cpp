@@ -1,0 +1,41 @@
+#include "output_drive.h"
+
+#include "engine/engine_context.h"
+#include "engine/temp_drive_scan.h"
+#include "platform/charset.h"
+#include "platform/drives.h"
+#include "shell/messages.h"
+#include "shell/settings.h"
+
+namespace cli {
+
+namespace {
+constexpr int message_no_room = 6;
+constexpr std::uint64_t kilobyte = 1024;
+}
+
+bool prepare_output_drive(ConsoleSession& session, const std::string& output_directory_dos,
+                          std::uint64_t selection_total)
+{
+    engine::choose_temp_drives(selection_total, shell::settings().UN != 0);
+
+    int drive = platform::oem_upper_char(output_directory_dos.front()) - 'A';
+    int remembered_drive = platform::current_drive();
+    auto remembered_directory = platform::current_directory(drive);
+
+    // The probe file of a removable or network drive goes into the output directory itself.
+    bool entered = session.enter(output_directory_dos);
+    std::uint64_t free_kilobytes = engine::drive_free_bytes(drive + 1).value_or(0) / kilobyte;
+    bool fits = entered && selection_total / kilobyte < free_kilobytes
+        && engine::drive_usable(drive, platform::drive_type(drive), true) == 1;
+    engine::temp_drives().output_drive_free = free_kilobytes * kilobyte;
+
+    if (remembered_directory)
+        platform::change_current_directory(*remembered_directory);
+    platform::set_current_drive(remembered_drive);
+    if (!fits)
+        shell::show_message(message_no_room);
+    return fits;
+}
+
+}

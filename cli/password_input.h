@@ -1,0 +1,14 @@
+#pragma once
+
+#include "terminal.h"
+
+namespace cli {
+
+// Reads the operation's password into session_password (Windows character
+// set, 1 to 8 characters): the first line of standard input when that is not
+// a terminal, otherwise typed on the terminal without echo, twice when
+// `confirm`. 0 on success; else the message shown (1 nothing entered, 2 the
+// two differ or too long), or -1 when nothing could be read at all.
+int read_session_password(Terminal& terminal, bool confirm);
+
+}

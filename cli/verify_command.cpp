@@ -1,0 +1,124 @@
+#include "command.h"
+
+#include "cancel_request.h"
+#include "command_support.h"
+
+#include "engine/crc16.h"
+#include "engine/member_header.h"
+#include "platform/charset.h"
+#include "platform/file.h"
+#include "shell/messages.h"
+#include "shell/operation_state.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace cli {
+
+namespace {
+
+constexpr int message_open_failed = 3;
+constexpr int message_read_failed = 13;
+constexpr std::size_t read_piece = 65536;
+
+enum class Verdict { Sound, CrcWrong, UnknownMethod, Unreadable };
+
+// Reads a member's stored data (the file stands at its first byte) and
+// compares its CRC with the header's.
+Verdict check_stored_data(platform::File& archive, std::uint32_t length, std::uint16_t expected_crc)
+{
+    std::vector<std::uint8_t> buffer(read_piece);
+    std::uint16_t running_crc = 0;
+    for (std::uint32_t left = length; left > 0;) {
+        std::size_t want = std::min<std::size_t>(left, buffer.size());
+        std::int64_t got = archive.read(std::span(buffer.data(), want));
+        if (got != static_cast<std::int64_t>(want)) {
+            shell::show_message(message_read_failed);
+            return Verdict::Unreadable;
+        }
+        running_crc = engine::crc_update(running_crc, std::span<const std::uint8_t>(buffer.data(), want));
+        left -= static_cast<std::uint32_t>(want);
+    }
+    return running_crc == expected_crc ? Verdict::Sound : Verdict::CrcWrong;
+}
+
+class VerifyCommand : public Command {
+public:
+    std::string_view name() const override { return "verify"; }
+    std::string_view synopsis() const override { return "verify ARCHIV"; }
+    std::span<const OptionSpec> options() const override { return {}; }
+    std::size_t minimum_operands() const override { return 1; }
+
+    int execute(const ParsedArguments& arguments, ConsoleSession& session) override
+    {
+        if (arguments.operands.size() != 1)
+            return usage_error(session, *this, "verify nimmt genau ein Archiv.");
+        auto path = dos_path_of_operand(session, arguments.operands.front());
+        if (!path)
+            return exit_usage;
+        auto archive = platform::File::open(*path, platform::OpenMode::Read);
+        if (!archive) {
+            shell::show_message(message_open_failed);
+            return exit_failed;
+        }
+
+        int damaged = 0;
+        std::string previous_member;
+        for (;;) {
+            if (cancel_requested()) {
+                shell::operation_state().abort_flag = true;
+                break;
+            }
+            int read = engine::read_member_header(*archive);
+            if (read == 0)
+                break;
+            if (read < 0) {
+                ++damaged;
+                session.terminal().write_output(previous_member.empty()
+                                                    ? "Der erste Mitgliedskopf ist ungültig.\n"
+                                                    : "Der Mitgliedskopf nach " + previous_member + " ist ungültig.\n");
+                break;
+            }
+            const engine::MemberHeader& header = engine::current_header();
+            std::string name = platform::oem_to_utf8(header.member_name);
+            std::uint16_t expected_crc = header.data_crc;
+            std::string method = header.method_tag();
+            auto length = engine::skip_extended_headers(*archive);
+            Verdict verdict = !length ? Verdict::Unreadable : check_stored_data(*archive, *length, expected_crc);
+            if (verdict == Verdict::Sound && method != engine::method_des && method != engine::method_srotor)
+                verdict = Verdict::UnknownMethod;
+            switch (verdict) {
+            case Verdict::Sound:
+                session.terminal().write_output(name + ": in Ordnung\n");
+                previous_member = name;
+                continue;
+            case Verdict::CrcWrong:
+                session.terminal().write_output(name + ": beschädigt (CRC-Fehler)\n");
+                break;
+            case Verdict::UnknownMethod:
+                session.terminal().write_output(name + ": unbekanntes Archivformat " + method + "\n");
+                break;
+            case Verdict::Unreadable:
+                session.terminal().write_output(name + ": beschädigt (Daten nicht lesbar)\n");
+                break;
+            }
+            ++damaged;
+            if (verdict == Verdict::Unreadable)
+                break;
+            previous_member = name;
+        }
+        archive->close();
+        if (damaged > 0)
+            return exit_failed;
+        return session.exit_status();
+    }
+};
+
+}
+
+std::unique_ptr<Command> make_verify_command()
+{
+    return std::make_unique<VerifyCommand>();
+}
+
+}

@@ -1,0 +1,80 @@
+#include "command.h"
+
+#include "command_support.h"
+#include "host_paths.h"
+
+#include "engine/wipe.h"
+#include "shell/operation_state.h"
+#include "shell/settings.h"
+
+#include <array>
+#include <system_error>
+
+namespace cli {
+
+namespace {
+
+constexpr std::array wipe_options { OptionSpec { "--delete-only" }, OptionSpec { "--remove-empty-dirs" },
+                                    OptionSpec { "--readonly", true } };
+
+class WipeCommand : public Command {
+public:
+    std::string_view name() const override { return "wipe"; }
+    std::string_view synopsis() const override
+    {
+        return "wipe [--delete-only] [--remove-empty-dirs] [--readonly=ask|all|never] DATEI...";
+    }
+    std::span<const OptionSpec> options() const override { return wipe_options; }
+    std::size_t minimum_operands() const override { return 1; }
+
+    int execute(const ParsedArguments& arguments, ConsoleSession& session) override
+    {
+        auto policy = question_policy_named(arguments.value("--readonly").value_or("ask"));
+        if (!policy)
+            return usage_error(session, *this, "--readonly erwartet ask, all oder never.");
+        session.ui().set_question_policy(*policy);
+
+        std::vector<std::string> names;
+        std::vector<std::uint64_t> sizes;
+        std::uint64_t total = 0;
+        for (const std::string& operand : arguments.operands) {
+            std::filesystem::path host = absolute_host_path(operand, session.working_directory());
+            std::error_code error;
+            auto status = std::filesystem::symlink_status(host, error);
+            if (std::filesystem::is_directory(status))
+                return usage_error(session, *this, operand + ": ist ein Verzeichnis; es werden nur Dateien vernichtet.");
+            auto dos = dos_path_of_operand(session, operand);
+            if (!dos)
+                return exit_usage;
+            std::uint64_t size = 0;
+            if (std::filesystem::is_regular_file(status))
+                size = std::filesystem::file_size(host, error);
+            names.push_back(*dos);
+            sizes.push_back(error ? 0 : size);
+            total += sizes.back();
+        }
+
+        shell::OperationState& state = shell::operation_state();
+        if (arguments.has("--delete-only"))
+            shell::settings().DO = 1;
+        // Only a wipe asked to do so clears the working directory of empty directories.
+        state.selection_mode = arguments.has("--remove-empty-dirs");
+        if (state.selection_mode)
+            shell::settings().RD = 1;
+        state.operation_code = shell::operation_wipe;
+        state.selection_count = names.size();
+        state.selection_total = total;
+        state.abort_flag = false;
+        engine::wipe_files(names, sizes);
+        return session.exit_status();
+    }
+};
+
+}
+
+std::unique_ptr<Command> make_wipe_command()
+{
+    return std::make_unique<WipeCommand>();
+}
+
+}
