@@ -200,8 +200,12 @@ std::string to_utf8(std::string_view text, const CodePage& page)
 {
     std::string out;
     out.reserve(text.size() + text.size() / 4);
-    for (char c : text)
-        out += page.utf8(static_cast<unsigned char>(c));
+    for (char c : text) {
+        if (static_cast<unsigned char>(c) < 0x80)
+            out += c;
+        else
+            out += page.utf8(static_cast<unsigned char>(c));
+    }
     return out;
 }
 
