@@ -1,0 +1,115 @@
+#include "zuvore.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace engine {
+
+RotorState RotorState::from_password(std::string_view password)
+{
+    RotorState state;
+    state.rotor_length = std::min(password.size(), zuvore_max_key_length);
+    std::copy_n(password.begin(), state.rotor_length, state.rotor_key.begin());
+    return state;
+}
+
+void srotor_step(RotorState& state, std::uint8_t& byte)
+{
+    auto& key = state.rotor_key;
+    std::size_t i = state.rotor_index;
+    byte ^= static_cast<std::uint8_t>(key[i] ^ ((key[0] * i) & 0xFF));
+    std::size_t next = i + 1 == state.rotor_length ? 0 : i + 1;
+    std::uint8_t sum = static_cast<std::uint8_t>(key[i] + key[next]);
+    key[i] = sum == 0 ? 1 : sum;
+    state.rotor_index = next;
+}
+
+void combine_block(RotorState& state, std::span<std::uint8_t, zuvore_block_size> block)
+{
+    for (std::size_t column = 0; column < 32; ++column) {
+        for (std::size_t row = 0; row < 4; ++row)
+            srotor_step(state, block[row * 32 + column]);
+        for (int dropped = 4; dropped < 32; ++dropped) {
+            std::uint8_t unused = 0;
+            srotor_step(state, unused);
+        }
+    }
+}
+
+namespace {
+
+#define ZUVORE_INLINE inline __attribute__((always_inline))
+
+using Keys = std::uint8_t[8];
+
+// Step s of a run that starts at key index I, for key length L.
+template<int L, int I, int S>
+ZUVORE_INLINE void run_step(Keys& key, std::uint8_t* column)
+{
+    constexpr int i = (I + S) % L;
+    constexpr int next = (i + 1) % L;
+    if constexpr (S < 4)
+        column[32 * S] ^= static_cast<std::uint8_t>(key[i] ^ ((key[0] * i) & 0xFF));
+    std::uint8_t sum = static_cast<std::uint8_t>(key[i] + key[next]);
+    if (__builtin_expect(sum == 0, 0))
+        sum = 1;
+    key[i] = sum;
+}
+
+template<int L, int I, int... S>
+ZUVORE_INLINE void run_steps(Keys& key, std::uint8_t* column, std::integer_sequence<int, S...>)
+{
+    (run_step<L, I, S>(key, column), ...);
+}
+
+template<int L, int I>
+ZUVORE_INLINE void run(Keys& key, std::uint8_t* column)
+{
+    run_steps<L, I>(key, column, std::make_integer_sequence<int, 32> {});
+}
+
+// One run from the index in hand; returns the index the next run starts at.
+template<int L, int... I>
+ZUVORE_INLINE int run_from(int index, Keys& key, std::uint8_t* column, std::integer_sequence<int, I...>)
+{
+    int following = 0;
+    ((index == I ? (run<L, I>(key, column), following = (I + 32) % L, true) : false) || ...);
+    return following;
+}
+
+template<int L>
+void combine_blocks_of_length(RotorState& state, std::uint8_t* data, std::size_t blocks)
+{
+    Keys key;
+    for (int i = 0; i < 8; ++i)
+        key[i] = state.rotor_key[i];
+    int index = static_cast<int>(state.rotor_index);
+    for (std::size_t block = 0; block < blocks; ++block) {
+        std::uint8_t* bytes = data + block * zuvore_block_size;
+        for (int column = 0; column < 32; ++column)
+            index = run_from<L>(index, key, bytes + column, std::make_integer_sequence<int, L> {});
+    }
+    for (int i = 0; i < 8; ++i)
+        state.rotor_key[i] = static_cast<std::uint8_t>(key[i]);
+    state.rotor_index = static_cast<std::size_t>(index);
+}
+
+}
+
+void combine_blocks(RotorState& state, std::span<std::uint8_t> data)
+{
+    std::size_t blocks = data.size() / zuvore_block_size;
+    switch (state.rotor_length) {
+    case 1: combine_blocks_of_length<1>(state, data.data(), blocks); break;
+    case 2: combine_blocks_of_length<2>(state, data.data(), blocks); break;
+    case 3: combine_blocks_of_length<3>(state, data.data(), blocks); break;
+    case 4: combine_blocks_of_length<4>(state, data.data(), blocks); break;
+    case 5: combine_blocks_of_length<5>(state, data.data(), blocks); break;
+    case 6: combine_blocks_of_length<6>(state, data.data(), blocks); break;
+    case 7: combine_blocks_of_length<7>(state, data.data(), blocks); break;
+    case 8: combine_blocks_of_length<8>(state, data.data(), blocks); break;
+    default: break;
+    }
+}
+
+}
