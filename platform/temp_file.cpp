@@ -9,6 +9,7 @@
 #include "host_lookup.h"
 #include "host_names.h"
 #include "private_directory.h"
+#include "temp_file_numbers.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -111,8 +112,16 @@ std::optional<DosPath> dos_path_of_directory(const PrivateDirectory& directory, 
     return back->dos;
 }
 
+std::optional<std::uint16_t>& fixed_first_number()
+{
+    static std::optional<std::uint16_t> number;
+    return number;
+}
+
 unsigned int first_number()
 {
+    if (fixed_first_number())
+        return *fixed_first_number();
     std::uint16_t value = 0;
     if (::getrandom(&value, sizeof value, 0) != sizeof value)
         value = static_cast<std::uint16_t>(::getpid());
@@ -148,6 +157,8 @@ Result<File> create_in(const PrivateDirectory& directory, DosPath dos_directory,
 }
 
 }
+
+void start_temp_numbers_at(std::optional<std::uint16_t> number) { fixed_first_number() = number; }
 
 Result<File> create_temp_file(char drive_letter, std::string_view prefix, std::uint8_t attributes)
 {

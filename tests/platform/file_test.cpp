@@ -1,0 +1,206 @@
+#include "file_layer_fixture.h"
+
+#include "platform/file.h"
+#include "platform/file_attributes.h"
+#include "platform/file_faults.h"
+
+#include <csignal>
+#include <random>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace platform;
+
+namespace {
+
+using FileTest = FileLayerTest;
+
+std::vector<std::uint8_t> pattern_bytes(std::size_t size, std::uint8_t seed)
+{
+    std::vector<std::uint8_t> data(size);
+    for (std::size_t i = 0; i < size; ++i)
+        data[i] = static_cast<std::uint8_t>(seed + i * 7);
+    return data;
+}
+
+// Reads, writes and seeks mixed at random must see the same bytes as a plain array would.
+TEST_F(FileTest, MixedReadsWritesAndSeeksAgreeWithAPlainModel)
+{
+    auto file = File::create("D:\\model.bin");
+    ASSERT_TRUE(file.ok());
+    std::vector<std::uint8_t> model;
+    std::int64_t position = 0;
+    std::mt19937 random(20240611);
+    const std::size_t sizes[] = { 1, 128, 512, 3000, 65535, 65536, 70000 };
+
+    for (int step = 0; step < 600; ++step) {
+        std::size_t size = sizes[random() % std::size(sizes)];
+        switch (random() % 4) {
+        case 0: {
+            auto data = pattern_bytes(size, static_cast<std::uint8_t>(step));
+            ASSERT_EQ(file->write(data), static_cast<std::int64_t>(size));
+            if (model.size() < position + size)
+                model.resize(position + size);
+            std::copy(data.begin(), data.end(), model.begin() + position);
+            position += static_cast<std::int64_t>(size);
+            break;
+        }
+        case 1: {
+            std::vector<std::uint8_t> data(size);
+            auto count = file->read(data);
+            auto expected = std::min<std::int64_t>(size, std::max<std::int64_t>(0, std::int64_t(model.size()) - position));
+            ASSERT_EQ(count, expected) << "step " << step;
+            ASSERT_TRUE(std::equal(data.begin(), data.begin() + count, model.begin() + position)) << "step " << step;
+            position += count;
+            break;
+        }
+        case 2: {
+            std::int64_t target = static_cast<std::int64_t>(random() % (model.size() + 1000));
+            ASSERT_EQ(file->seek(target, SeekOrigin::Begin), target);
+            position = target;
+            break;
+        }
+        default: {
+            std::int64_t back = -static_cast<std::int64_t>(random() % 600);
+            if (random() % 2) {
+                ASSERT_EQ(file->seek(back, SeekOrigin::End), std::int64_t(model.size()) + back);
+                position = std::int64_t(model.size()) + back;
+            } else if (position + back >= 0) {
+                ASSERT_EQ(file->seek(back, SeekOrigin::Current), position + back);
+                position += back;
+            }
+            break;
+        }
+        }
+        ASSERT_EQ(file->size(), std::int64_t(model.size())) << "step " << step;
+    }
+    EXPECT_EQ(file->seek(-1, SeekOrigin::Begin), -1);
+    ASSERT_TRUE(file->close());
+    auto on_disk = read("model.bin");
+    ASSERT_EQ(on_disk.size(), model.size());
+    EXPECT_TRUE(std::equal(model.begin(), model.end(), reinterpret_cast<const std::uint8_t*>(on_disk.data())));
+}
+
+TEST_F(FileTest, InjectedWriteAndCloseFailuresAreReported)
+{
+    faults::install(plan([](faults::Plan& p) { p.short_write_at = 3; }));
+    auto file = File::create("D:\\short.bin");
+    ASSERT_TRUE(file.ok());
+    auto block = pattern_bytes(100, 1);
+    EXPECT_EQ(file->write(block), 100);
+    EXPECT_EQ(file->write(block), 100);
+    EXPECT_EQ(file->write(block), 50);
+    EXPECT_EQ(faults::writes_seen(), 3);
+    EXPECT_TRUE(file->close());
+    EXPECT_EQ(read("short.bin").size(), 250u);
+
+    faults::install(plan([](faults::Plan& p) { p.disk_space = 1000; }));
+    file = File::create("D:\\full.bin");
+    EXPECT_EQ(file->write(pattern_bytes(600, 2)), 600);
+    EXPECT_EQ(file->write(pattern_bytes(600, 3)), 400);
+    EXPECT_EQ(file->write(pattern_bytes(1, 4)), 0);
+    EXPECT_TRUE(file->close());
+    EXPECT_EQ(read("full.bin").size(), 1000u);
+
+    faults::install(plan([](faults::Plan& p) { p.failed_close_at = 2; }));
+    auto first = File::create("D:\\a.bin");
+    auto second = File::create("D:\\b.bin");
+    EXPECT_TRUE(first->close());
+    EXPECT_FALSE(second->close());
+    EXPECT_FALSE(second->is_open());
+
+    faults::install(plan([](faults::Plan& p) { p.unreadable_path_suffix = "a.bin"; p.unopenable_path_suffix = "b.bin"; }));
+    auto unreadable = File::open("D:\\a.bin", OpenMode::Read);
+    ASSERT_TRUE(unreadable.ok());
+    std::vector<std::uint8_t> buffer(10);
+    EXPECT_EQ(unreadable->read(buffer), -1);
+    EXPECT_EQ(File::open("D:\\b.bin", OpenMode::Read).error(), DosError::AccessDenied);
+}
+
+// A file size limit makes the host refuse the buffered data when it is finally written.
+TEST_F(FileTest, AFailedFlushIsRememberedAndReportedByClose)
+{
+    rlimit saved {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 100000;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+
+    auto file = File::create("D:\\limited.bin");
+    ASSERT_TRUE(file.ok());
+    auto record = pattern_bytes(512, 5);
+    std::int64_t accepted = 0;
+    bool refused = false;
+    for (int i = 0; i < 400 && !refused; ++i) {
+        auto count = file->write(record);
+        refused = count != 512;
+        accepted += std::max<std::int64_t>(count, 0);
+    }
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(file->write(record), -1);
+    EXPECT_FALSE(file->close());
+
+    auto second = File::create("D:\\limited2.bin");
+    EXPECT_EQ(second->write(pattern_bytes(90000, 6)), 90000);
+    EXPECT_EQ(second->write(pattern_bytes(20000, 7)), 20000);
+    EXPECT_FALSE(second->flush_to_disk());
+    EXPECT_FALSE(second->close());
+
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, old_handler);
+    EXPECT_LE(std::filesystem::file_size(host("limited.bin")), 100000u);
+}
+
+TEST_F(FileTest, ReadOnlyFilesRefuseWritingButAReadOnlyCreateKeepsItsHandleWritable)
+{
+    write("locked.txt", "locked");
+    std::filesystem::permissions(host("locked.txt"), std::filesystem::perms(0444));
+    EXPECT_EQ(File::open("D:\\locked.txt", OpenMode::Write).error(), DosError::AccessDenied);
+    EXPECT_EQ(File::open("D:\\locked.txt", OpenMode::ReadWrite).error(), DosError::AccessDenied);
+    EXPECT_EQ(File::create("D:\\locked.txt").error(), DosError::AccessDenied);
+    EXPECT_TRUE(File::open("D:\\locked.txt", OpenMode::Read).ok());
+    EXPECT_EQ(read("locked.txt"), "locked");
+
+    auto fresh = File::create("D:\\fresh.txt", attribute::read_only);
+    ASSERT_TRUE(fresh.ok());
+    EXPECT_EQ(permissions("fresh.txt") & 0222, 0u);
+    EXPECT_EQ(fresh->write(bytes("data")), 4);
+    EXPECT_TRUE(fresh->close());
+    EXPECT_EQ(read("fresh.txt"), "data");
+}
+
+TEST_F(FileTest, WritingNeverGoesThroughASymbolicLink)
+{
+    write("outside/target.txt", "precious");
+    ::symlink(host("outside/target.txt").c_str(), host("link").c_str());
+    ::symlink(host("outside/absent.txt").c_str(), host("dangling").c_str());
+
+    EXPECT_EQ(File::open("D:\\link", OpenMode::Write).error(), DosError::AccessDenied);
+    EXPECT_EQ(File::open("D:\\link", OpenMode::ReadWrite).error(), DosError::AccessDenied);
+    EXPECT_EQ(File::open("D:\\link", OpenMode::Read).error(), DosError::AccessDenied);
+    EXPECT_EQ(File::create("D:\\link").error(), DosError::AccessDenied);
+    EXPECT_EQ(File::create("D:\\dangling").error(), DosError::AccessDenied);
+    EXPECT_EQ(read("outside/target.txt"), "precious");
+    EXPECT_FALSE(exists("outside/absent.txt"));
+}
+
+TEST_F(FileTest, SpecialFilesAreRefusedWithoutWaiting)
+{
+    ASSERT_EQ(::mkfifo(host("pipe").c_str(), 0600), 0);
+    EXPECT_EQ(File::open("D:\\pipe", OpenMode::Read).error(), DosError::AccessDenied);
+    EXPECT_EQ(File::create("D:\\pipe").error(), DosError::AccessDenied);
+    EXPECT_EQ(file_exists_full_path("D:\\pipe").error(), DosError::AccessDenied);
+}
+
+TEST_F(FileTest, ExistenceTestGivesTheFullPathInTheHostsSpelling)
+{
+    write("Docs/Letter.TXT", "x");
+    ASSERT_EQ(change_current_directory("D:\\docs"), DosError::None);
+    EXPECT_EQ(file_exists_full_path("letter.txt").value(), "D:\\Docs\\Letter.TXT");
+    EXPECT_EQ(file_exists_full_path("none.txt").error(), DosError::FileNotFound);
+    EXPECT_EQ(file_exists_full_path("D:\\Docs").error(), DosError::AccessDenied);
+}
+
+}
