@@ -205,8 +205,9 @@ TEST_F(Wipe, ReadOnlyFilesAreAskedAboutWithYesAllAndNo)
         EXPECT_EQ(questions[0], "question: RO1.TXT" + readonly_question_end);
         EXPECT_EQ(fs::exists(at("RO1.TXT")), !c.first_wiped);
         EXPECT_EQ(fs::exists(at("RO2.TXT")), !c.second_wiped);
-        if (!c.first_wiped)
+        if (!c.first_wiped) {
             EXPECT_EQ(ScratchDrive::read(at("RO1.TXT")), "data");
+        }
         EXPECT_TRUE(ui.messages().empty());
         for (const char* name : { "RO1.TXT", "RO2.TXT" })
             fs::remove(at(name));
@@ -312,15 +313,22 @@ TEST_F(Wipe, AFileThatWasNotFullyWrittenIsReportedAndKept)
     struct Case {
         const char* what;
         platform::faults::Plan plan;
-        const char* message;
+        std::string message;
     };
     const std::string content = pattern_of(20000);
+    const std::string write_failed = "Fehler beim Schreiben der Datei ! Kopieren abgebrochen !";
+    auto plan = [](auto change) {
+        platform::faults::Plan plan;
+        change(plan);
+        return plan;
+    };
     const Case cases[] = {
-        { "unopenable", { .unopenable_path_suffix = "VICTIM.TXT" }, "Fehler beim \xD6" "ffnen der Eingabe Datei !" },
-        { "short first piece", { .short_write_at = 1 }, "Fehler beim Schreiben der Datei ! Kopieren abgebrochen !" },
-        { "short second piece", { .short_write_at = 2 }, "Fehler beim Schreiben der Datei ! Kopieren abgebrochen !" },
-        { "disk full", { .disk_space = 100 }, "Fehler beim Schreiben der Datei ! Kopieren abgebrochen !" },
-        { "failed close", { .failed_close_at = 1 }, "Fehler beim Schreiben der Datei ! Kopieren abgebrochen !" },
+        { "unopenable", plan([](auto& p) { p.unopenable_path_suffix = "VICTIM.TXT"; }),
+          "Fehler beim \xD6" "ffnen der Eingabe Datei !" },
+        { "short first piece", plan([](auto& p) { p.short_write_at = 1; }), write_failed },
+        { "short second piece", plan([](auto& p) { p.short_write_at = 2; }), write_failed },
+        { "disk full", plan([](auto& p) { p.disk_space = 100; }), write_failed },
+        { "failed close", plan([](auto& p) { p.failed_close_at = 1; }), write_failed },
     };
     for (const auto& c : cases) {
         ui.calls.clear();
