@@ -1,12 +1,12 @@
 #include "console_session.h"
 
+#include "console_settings.h"
 #include "host_paths.h"
 
 #include "engine/engine_ui.h"
 #include "platform/charset.h"
 #include "platform/drives.h"
 #include "shell/operation_state.h"
-#include "shell/settings.h"
 
 #include <system_error>
 
@@ -29,7 +29,7 @@ bool ConsoleSession::begin()
 {
     shell::reset_operation_state();
     platform::load_drive_table();
-    shell::load_settings();
+    load_console_settings();
 
     std::error_code error;
     m_working_directory = std::filesystem::current_path(error);
