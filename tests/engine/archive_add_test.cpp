@@ -1,5 +1,6 @@
 #include "archive_fixture.h"
 
+#include "engine/crc16.h"
 #include "platform/file_attributes.h"
 
 namespace {
@@ -31,7 +32,8 @@ TEST_F(ArchiveAdd, NewArchiveHoldsTheFilesInSelectionOrderAndTheEndMarker)
     EXPECT_FALSE(shell::operation_state().abort_flag);
 
     bool marker = false;
-    auto members = parse_archive(read_file("D:\\NEU.VX2"), &marker);
+    const Bytes archive = read_file("D:\\NEU.VX2");
+    auto members = parse_archive(archive, &marker);
     ASSERT_EQ(members.size(), 2u);
     EXPECT_TRUE(marker);
     EXPECT_EQ(members[0].name, "B.TXT");
@@ -39,6 +41,11 @@ TEST_F(ArchiveAdd, NewArchiveHoldsTheFilesInSelectionOrderAndTheEndMarker)
     EXPECT_EQ(members[0].stored_size, 17u);     // 12 bytes in 8-byte blocks and the count byte
     EXPECT_EQ(members[1].name, "SUB\\A.TXT");
     EXPECT_EQ(members[1].stored_size, 3001u);
+    // the CRC in each header is the CRC-16 of exactly the stored bytes behind it
+    for (const auto& member : members) {
+        std::size_t data = member.header_offset + 2 + archive[member.header_offset];
+        EXPECT_EQ(member.crc, engine::crc_update(0, std::span(archive).subspan(data, member.stored_size)));
+    }
     EXPECT_TRUE(temporary_files().empty());
 }
 
