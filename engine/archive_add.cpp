@@ -174,22 +174,26 @@ int add_to_archive(const std::string& archive_path, const std::vector<std::strin
         return cancel_add();
 
     ui.show_wait_cursor();
+    auto cancel_end_phase = [&ui] {
+        ui.restore_cursor();
+        return cancel_add();
+    };
     const std::uint8_t end_marker = 0;
     bool written = context.archive_out->write({ &end_marker, 1 }) == 1;
     if (!context.archive_out->close() || !written) {
         shell::show_message(message_write_failed);
-        return cancel_add();
+        return cancel_end_phase();
     }
     if (state.append_mode) {
         auto old_size = file_size_by_search(archive_path);
         auto new_size = file_size_by_search(context.archive_out_path);
         if (!old_size || !new_size) {
             shell::show_message(message_no_size);
-            return cancel_add();
+            return cancel_end_phase();
         }
         if (!output_drive_has_room(*old_size, *new_size)) {
             shell::show_message(message_no_room);
-            return cancel_add();
+            return cancel_end_phase();
         }
     }
     AddFiles::close_archive_in();

@@ -53,6 +53,14 @@ std::string output_name_of(const std::string& member_name)
     return separator == std::string::npos ? member_name : member_name.substr(separator + 1);
 }
 
+// The target directory as a prefix of the output names.
+std::string target_directory(std::string directory)
+{
+    if (!directory.empty() && directory.back() != '\\' && directory.back() != ':')
+        directory += '\\';
+    return directory;
+}
+
 platform::DosDateTime member_date_time(std::int32_t time_stamp)
 {
     constexpr platform::DosDateTime first_dos_day { 1 * 32 + 1, 0 };
@@ -114,7 +122,8 @@ void extract_member()
         count_member_as_done();
         return;
     }
-    int output = create_output_file(name, state.output_name);
+    const std::string directory = target_directory(state.output_name);
+    int output = create_output_file(name, directory);
     if (output == 0)
         shell::show_message(message_cannot_create);
     if (output != 1) {
@@ -157,7 +166,7 @@ void extract_member()
         fail_with(message_write_failed);
         return;
     }
-    int installed = install_output_file(plain->path(), state.output_name + name, date_time);
+    int installed = install_output_file(plain->path(), directory + name, date_time);
     if (installed == 0 || installed == 9)
         plain->release();
     shell::show_message(installed);

@@ -188,6 +188,7 @@ TEST_F(ArchiveAdd, TooLittleRoomForTheAppendCancels)
         } else {
             EXPECT_EQ(read_file("C:\\OLD.VX2").size(), new_size);
         }
+        EXPECT_EQ(ui.lines_starting_with("wait cursor").size(), ui.lines_starting_with("restore cursor").size());
         EXPECT_TRUE(temporary_files().empty());
     }
 }
