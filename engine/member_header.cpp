@@ -41,7 +41,7 @@ std::uint8_t sum_of(const MemberHeader& header)
         std::accumulate(header.bytes.begin(), header.bytes.begin() + header.header_length, 0u));
 }
 
-// The CRC stands three bytes before the end of the H bytes.
+// The CRC comes right before the os byte and the two-byte next-header size.
 std::size_t crc_offset(const MemberHeader& header)
 {
     return header.header_length - 5u;
