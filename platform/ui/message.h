@@ -170,6 +170,7 @@ struct Message {
     LongParam long_parameter = 0;
     std::uint32_t time = 0;     // milliseconds since the window system started
     Point point;                // pointer position on the screen when it was queued
+    std::uint32_t input = 0;    // the layer's own reference to the display event behind it
 };
 
 constexpr std::uint16_t low_word(LongParam value) { return static_cast<std::uint16_t>(value & 0xFFFF); }

@@ -182,6 +182,8 @@ std::uint32_t message_time_now();
 // Mono for the fixed-pitch list font.
 void start_window_system(int& argc, char** argv);
 bool window_system_started();
+// At the end of the program: every window goes, then the display connection.
+void stop_window_system();
 // Tests: destroys every window, class, timer and message.
 void reset_window_system();
 

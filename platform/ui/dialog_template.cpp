@@ -1,0 +1,374 @@
+#include "dialog_template.h"
+
+#include "controls.h"
+#include "dialogs.h"
+#include "platform/charset.h"
+#include "window_system.h"
+
+#include <cctype>
+#include <charconv>
+#include <map>
+#include <optional>
+
+namespace platform::ui {
+
+namespace {
+
+using StyleWords = std::map<std::string_view, std::uint32_t>;
+
+const StyleWords& window_words()
+{
+    static const StyleWords words = {
+        {"popup", style::popup},         {"child", style::child},
+        {"caption", style::caption},     {"system-menu", style::system_menu},
+        {"modal-frame", style::modal_frame}, {"visible", style::visible},
+        {"disabled", style::disabled},   {"border", style::border},
+        {"minimize-box", style::minimize_box}, {"tabstop", style::tab_stop},
+        {"group", style::group},         {"vscroll", style::vertical_scroll},
+        {"hscroll", style::horizontal_scroll},
+    };
+    return words;
+}
+
+const StyleWords& static_words()
+{
+    static const StyleWords words = {
+        {"left", static_style::left},   {"center", static_style::center},
+        {"right", static_style::right}, {"simple", static_style::simple},
+        {"left-no-wrap", static_style::left_no_word_wrap}, {"no-prefix", static_style::no_prefix},
+        {"black-frame", static_style::black_frame}, {"grey-frame", static_style::grey_frame},
+        {"white-frame", static_style::white_frame}, {"black-rect", static_style::black_rectangle},
+        {"grey-rect", static_style::grey_rectangle}, {"white-rect", static_style::white_rectangle},
+    };
+    return words;
+}
+
+const StyleWords& button_words()
+{
+    static const StyleWords words = {
+        {"push", button_style::push},          {"default", button_style::default_push},
+        {"checkbox", button_style::check_box}, {"auto-checkbox", button_style::auto_check_box},
+        {"radio", button_style::radio},        {"auto-radio", button_style::auto_radio},
+        {"3state", button_style::three_state}, {"auto-3state", button_style::auto_three_state},
+        {"group-box", button_style::group_box}, {"left-text", button_style::left_text},
+        {"bitmap-only", button_style::bitmap_only},
+    };
+    return words;
+}
+
+const StyleWords& edit_words()
+{
+    static const StyleWords words = {
+        {"left", edit_style::left},           {"center", edit_style::center},
+        {"right", edit_style::right},         {"multiline", edit_style::multiline},
+        {"uppercase", edit_style::upper_case}, {"lowercase", edit_style::lower_case},
+        {"password", edit_style::password},   {"auto-hscroll", edit_style::auto_horizontal_scroll},
+        {"oem-convert", edit_style::oem_convert}, {"read-only", edit_style::read_only},
+    };
+    return words;
+}
+
+const StyleWords& list_words()
+{
+    static const StyleWords words = {
+        {"notify", list_style::notify},     {"sort", list_style::sort},
+        {"multiple", list_style::multiple_selection}, {"extended", list_style::extended_selection},
+        {"no-integral-height", list_style::no_integral_height}, {"use-tabstops", list_style::use_tab_stops},
+        {"has-strings", list_style::has_strings},
+    };
+    return words;
+}
+
+const StyleWords& shade_words()
+{
+    static const StyleWords words = {
+        {"frame", shade_style::group},        {"raised-frame", shade_style::raised_group},
+        {"hdip", shade_style::horizontal_dip}, {"vdip", shade_style::vertical_dip},
+        {"hbump", shade_style::horizontal_bump}, {"vbump", shade_style::vertical_bump},
+    };
+    return words;
+}
+
+bool same_name(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    }
+    return true;
+}
+
+const StyleWords* class_words(std::string_view class_name)
+{
+    if (same_name(class_name, control_class::static_text) || same_name(class_name, control_class::bor_static))
+        return &static_words();
+    if (same_name(class_name, control_class::button) || same_name(class_name, control_class::bitmap_button)
+        || same_name(class_name, control_class::check_box) || same_name(class_name, control_class::radio_button))
+        return &button_words();
+    if (same_name(class_name, control_class::edit))
+        return &edit_words();
+    if (same_name(class_name, control_class::list_box))
+        return &list_words();
+    if (same_name(class_name, control_class::shade))
+        return &shade_words();
+    return nullptr;
+}
+
+// One line split into words; quoted words keep their blanks.
+struct Word {
+    std::string text;
+    bool quoted = false;
+};
+
+std::optional<std::vector<Word>> split_words(std::string_view line, std::string& error)
+{
+    std::vector<Word> words;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        char c = line[i];
+        if (c == ' ' || c == '\t' || c == '\r') {
+            ++i;
+            continue;
+        }
+        if (c == '#')
+            break;
+        Word word;
+        if (c == '"') {
+            word.quoted = true;
+            ++i;
+            bool closed = false;
+            while (i < line.size()) {
+                char d = line[i++];
+                if (d == '"') {
+                    closed = true;
+                    break;
+                }
+                if (d == '\\' && i < line.size()) {
+                    char e = line[i++];
+                    word.text += e == 'n' ? '\n' : e == 't' ? '\t' : e;
+                    continue;
+                }
+                word.text += d;
+            }
+            if (!closed) {
+                error = "unterminated text";
+                return std::nullopt;
+            }
+        } else {
+            while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r')
+                word.text += line[i++];
+        }
+        words.push_back(std::move(word));
+    }
+    return words;
+}
+
+std::optional<int> number_of(const Word& word)
+{
+    if (word.quoted || word.text.empty())
+        return std::nullopt;
+    int value = 0;
+    const char* begin = word.text.data();
+    const char* end = begin + word.text.size();
+    auto [rest, failure] = std::from_chars(begin, end, value);
+    if (failure != std::errc() || rest != end)
+        return std::nullopt;
+    return value;
+}
+
+std::optional<std::uint32_t> styles_of(const std::vector<Word>& words, std::size_t from, const StyleWords* words_of_class,
+                                       std::string& error)
+{
+    std::uint32_t result = 0;
+    for (std::size_t i = from; i < words.size(); ++i) {
+        const std::string& word = words[i].text;
+        if (words_of_class) {
+            auto found = words_of_class->find(word);
+            if (found != words_of_class->end()) {
+                result |= found->second;
+                continue;
+            }
+        }
+        auto found = window_words().find(word);
+        if (found != window_words().end()) {
+            result |= found->second;
+            continue;
+        }
+        if (word.starts_with("0x")) {
+            std::uint32_t value = 0;
+            auto [rest, failure] = std::from_chars(word.data() + 2, word.data() + word.size(), value, 16);
+            if (failure == std::errc() && rest == word.data() + word.size()) {
+                result |= value;
+                continue;
+            }
+        }
+        error = "unknown style \"" + word + "\"";
+        return std::nullopt;
+    }
+    return result;
+}
+
+std::optional<std::string> ansi_text(const Word& word, std::string& error)
+{
+    auto text = utf8_to_ansi(word.text);
+    if (!text)
+        error = "text has characters outside the Windows character set";
+    return text;
+}
+
+std::map<int, DialogTemplate>& store()
+{
+    static std::map<int, DialogTemplate> templates;
+    return templates;
+}
+
+}
+
+TemplateParse parse_dialog_templates(std::string_view utf8_text)
+{
+    TemplateParse parse;
+    std::optional<DialogTemplate> current;
+    int line_number = 0;
+    std::size_t start = 0;
+    auto fail = [&parse, &line_number](const std::string& what) {
+        parse.errors.push_back("line " + std::to_string(line_number) + ": " + what);
+    };
+    while (start <= utf8_text.size()) {
+        std::size_t end = utf8_text.find('\n', start);
+        if (end == std::string_view::npos)
+            end = utf8_text.size();
+        std::string_view line = utf8_text.substr(start, end - start);
+        start = end + 1;
+        ++line_number;
+        std::string error;
+        auto split = split_words(line, error);
+        if (!split) {
+            fail(error);
+            continue;
+        }
+        const std::vector<Word>& words = *split;
+        if (words.empty())
+            continue;
+        const std::string& keyword = words[0].text;
+        if (keyword == "dialog") {
+            if (current)
+                fail("dialog inside dialog " + std::to_string(current->number));
+            auto number = words.size() == 2 ? number_of(words[1]) : std::nullopt;
+            if (!number) {
+                fail("dialog needs one number");
+                current.reset();
+                continue;
+            }
+            current = DialogTemplate{};
+            current->number = *number;
+            continue;
+        }
+        if (!current) {
+            fail("\"" + keyword + "\" outside a dialog");
+            continue;
+        }
+        if (keyword == "end") {
+            parse.dialogs.push_back(std::move(*current));
+            current.reset();
+        } else if (keyword == "caption" && words.size() == 2 && words[1].quoted) {
+            if (auto text = ansi_text(words[1], error))
+                current->caption = *text;
+            else
+                fail(error);
+        } else if (keyword == "class" && words.size() == 2) {
+            current->class_name = words[1].text;
+        } else if ((keyword == "at" || keyword == "size") && words.size() == 3) {
+            auto a = number_of(words[1]);
+            auto b = number_of(words[2]);
+            if (!a || !b) {
+                fail(keyword + " needs two numbers");
+            } else if (keyword == "at") {
+                current->position = Point{*a, *b};
+            } else {
+                current->size = Size{*a, *b};
+            }
+        } else if (keyword == "style") {
+            if (auto value = styles_of(words, 1, nullptr, error))
+                current->style = *value;
+            else
+                fail(error);
+        } else if (keyword == "font" && words.size() == 3 && words[1].quoted) {
+            auto size = number_of(words[2]);
+            if (!size) {
+                fail("font needs a name and a size");
+                continue;
+            }
+            current->font_name = words[1].text;
+            current->font_size = *size;
+        } else if (keyword == "control") {
+            if (words.size() < 8 || !words[7].quoted) {
+                fail("control needs: id class x y width height \"text\" [styles]");
+                continue;
+            }
+            auto id = number_of(words[1]);
+            auto x = number_of(words[3]);
+            auto y = number_of(words[4]);
+            auto width = number_of(words[5]);
+            auto height = number_of(words[6]);
+            if (!id || !x || !y || !width || !height) {
+                fail("control needs numbers for id and place");
+                continue;
+            }
+            ControlTemplate control;
+            control.id = *id;
+            control.class_name = words[2].text;
+            control.units = Rect{*x, *y, *x + *width, *y + *height};
+            auto text = ansi_text(words[7], error);
+            auto styles = text ? styles_of(words, 8, class_words(control.class_name), error) : std::nullopt;
+            if (!text || !styles) {
+                fail(error);
+                continue;
+            }
+            control.text = *text;
+            control.style = *styles;
+            current->controls.push_back(std::move(control));
+        } else {
+            fail("cannot read \"" + keyword + "\" here");
+        }
+    }
+    if (current)
+        parse.errors.push_back("dialog " + std::to_string(current->number) + " has no end");
+    return parse;
+}
+
+const DialogTemplate* find_dialog_template(int number)
+{
+    auto found = store().find(number);
+    return found == store().end() ? nullptr : &found->second;
+}
+
+void store_dialog_template(DialogTemplate dialog)
+{
+    int number = dialog.number;
+    store()[number] = std::move(dialog);
+}
+
+std::vector<std::string> load_dialog_templates(const std::vector<std::string_view>& texts)
+{
+    std::vector<std::string> errors;
+    for (std::string_view text : texts) {
+        TemplateParse parse = parse_dialog_templates(text);
+        for (auto& error : parse.errors)
+            errors.push_back(std::move(error));
+        for (auto& dialog : parse.dialogs)
+            store_dialog_template(std::move(dialog));
+    }
+    return errors;
+}
+
+std::vector<int> dialog_template_numbers()
+{
+    std::vector<int> numbers;
+    for (const auto& [number, dialog] : store())
+        numbers.push_back(number);
+    return numbers;
+}
+
+}
