@@ -1,0 +1,19 @@
+#pragma once
+
+#include <optional>
+
+// What the display offers, as an information context for "DISPLAY" tells it.
+namespace platform::ui {
+
+struct DisplayCapabilities {
+    int width = 0;
+    int height = 0;
+    int bits_per_pixel = 0;
+    int planes = 1;
+    bool monochrome() const { return bits_per_pixel == 1 && planes == 1; }
+};
+
+// nullopt before the window system started (no display to ask).
+std::optional<DisplayCapabilities> display_capabilities();
+
+}
