@@ -25,7 +25,6 @@ const int face_buttons[] = {
     200, 201, 202, 204, 207, 214,   // main dialog
     206,                            // setup
     205, 226, 227, 228,             // password and user password
-    224,                            // question
     208, 209, 210, 211, 212, 215, 216, 218, 500,   // file selection
     219, 220, 221, 222,             // the move buttons of the list dialogs
 };

@@ -1,16 +1,19 @@
 """Faces of the numbered push buttons: picture number = button number + k x 1000.
 
 k = 1 normal, 3 pressed, 5 focused (the VGA faces); 2, 4 and 6 would be the
-EGA faces of the same states, which this program never needs.
+EGA faces of the same states, which this program never needs. A face is what
+the button shows inside its frame: the window system draws the frame, the
+bevel and the pressed shift around it, so the pressed face equals the normal
+one and the focused face adds the dotted focus rectangle.
 """
 
 from canvas import BLACK, GREY, NAVY, SILVER, WHITE, Canvas, art_size
 import pictograms as art
 import pixel_font
 
-HEIGHT = 26
+HEIGHT = 17
 GAP = 3
-PADDING = 7
+PADDING = 3
 
 # Button number, group (buttons of one group share one width), and what the face shows
 # from left to right: pictograms and labels ("&" marks the mnemonic letter).
@@ -26,7 +29,6 @@ BUTTONS = [
     (205, "password", [art.KEY, "&Make Key"]),
     (226, "password", [art.KEY, "&Default"]),
     (228, "password", [art.EYE, "&Ansicht"]),
-    (224, "question", ["&Alle"]),
     (216, "mask", [art.TRIANGLE_DOWN]),
     (218, "selection", ["S&tart Dir", art.ARROW_RIGHT]),
     (210, "selection", [art.ARROW_LEFT, "&Select Alle"]),
@@ -54,33 +56,20 @@ def _content_width(items):
     return sum(_item_size(item)[0] for item in items) + GAP * (len(items) - 1)
 
 
-def _bevel(canvas, raised):
-    width, height = canvas.width, canvas.height
-    canvas.frame_rect(0, 0, width, height, BLACK)
-    light, dark = (WHITE, GREY) if raised else (GREY, SILVER)
-    for inset in (1, 2) if raised else (1,):
-        canvas.line(inset, inset, width - 1 - inset, inset, light)
-        canvas.line(inset, inset, inset, height - 1 - inset, light)
-        canvas.line(inset, height - 1 - inset, width - 1 - inset, height - 1 - inset, dark)
-        canvas.line(width - 1 - inset, inset, width - 1 - inset, height - 1 - inset, dark)
-
-
 def face(items, width, state):
     canvas = Canvas(width, HEIGHT, SILVER)
-    _bevel(canvas, raised=state != PRESSED)
-    shift = 1 if state == PRESSED else 0
     content = _content_width(items)
-    left = (width - content) // 2 + shift
+    left = (width - content) // 2
     x = left
     for item in items:
         item_width, item_height = _item_size(item)
         if isinstance(item, str):
-            pixel_font.draw_text(canvas, x, (HEIGHT - 7) // 2 + shift, item, BLACK)
+            pixel_font.draw_text(canvas, x, (HEIGHT - 7) // 2, item, BLACK)
         else:
-            canvas.art(x, (HEIGHT - item_height) // 2 + shift, item)
+            canvas.art(x, (HEIGHT - item_height) // 2, item)
         x += item_width + GAP
     if state == FOCUSED:
-        canvas.dotted_frame(left - 3, 4, left + content + 3, HEIGHT - 4, BLACK)
+        canvas.dotted_frame(left - 2, 0, left + content + 2, HEIGHT, BLACK)
     return canvas
 
 
