@@ -42,6 +42,30 @@ namespace {
 
 using Keys = std::uint8_t[8];
 
+// a + b modulo 256, 0 becoming 1. A branch that is almost never taken (its
+// target kept out of line) keeps the fix-up off the chain of dependent
+// additions, where a conditional move would triple its length.
+ZUVORE_INLINE std::uint8_t fixed_sum(std::uint8_t a, std::uint8_t b)
+{
+#if defined(__x86_64__)
+    asm("addb %1, %0\n\t"
+        "jz 2f\n"
+        "1:\n\t"
+        ".pushsection .text.unlikely,\"ax\",@progbits\n"
+        "2:\n\t"
+        "movb $1, %0\n\t"
+        "jmp 1b\n\t"
+        ".popsection"
+        : "+q"(a)
+        : "q"(b)
+        : "cc");
+    return a;
+#else
+    std::uint8_t sum = static_cast<std::uint8_t>(a + b);
+    return sum == 0 ? 1 : sum;
+#endif
+}
+
 // Step s of a run that starts at key index I, for key length L.
 template<int L, int I, int S>
 ZUVORE_INLINE void run_step(Keys& key, std::uint8_t* column)
@@ -50,10 +74,15 @@ ZUVORE_INLINE void run_step(Keys& key, std::uint8_t* column)
     constexpr int next = (i + 1) % L;
     if constexpr (S < 4)
         column[32 * S] ^= static_cast<std::uint8_t>(key[i] ^ ((key[0] * i) & 0xFF));
-    std::uint8_t sum = static_cast<std::uint8_t>(key[i] + key[next]);
-    if (__builtin_expect(sum == 0, 0))
-        sum = 1;
-    key[i] = sum;
+    if constexpr (L == 1) {
+        // The compiler follows the doubling itself; after a fix-up the value is a known power of two.
+        std::uint8_t doubled = static_cast<std::uint8_t>(key[0] + key[0]);
+        if (__builtin_expect(doubled == 0, 0))
+            doubled = 1;
+        key[0] = doubled;
+    } else {
+        key[i] = fixed_sum(key[i], key[next]);
+    }
 }
 
 template<int L, int I, int... S>
