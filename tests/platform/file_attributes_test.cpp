@@ -104,4 +104,28 @@ TEST_F(FileAttributesTest, HostTimesAreRoundedDownAndKeptWithinTheDosRange)
     }
 }
 
+TEST_F(FileAttributesTest, SameFileMeansTheSameIdentityNotTheSameSpelling)
+{
+    write("dir/one.txt", "1");
+    write("two.txt", "1");
+    std::filesystem::create_hard_link(host("dir/one.txt"), host("hard.txt"));
+    ::symlink("dir/one.txt", host("soft").c_str());
+    ASSERT_EQ(change_current_directory("D:\\dir"), DosError::None);
+
+    struct Case {
+        const char* a;
+        const char* b;
+        bool same;
+    };
+    const Case cases[] = {
+        { "D:\\DIR\\ONE.TXT", "one.txt", true },
+        { "D:\\dir\\one.txt", "D:\\hard.txt", true },
+        { "D:\\dir\\one.txt", "D:\\two.txt", false },
+        { "D:\\dir\\one.txt", "D:\\soft", false },
+        { "D:\\missing", "D:\\missing", false },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(is_same_file(c.a, c.b), c.same) << c.a << " / " << c.b;
+}
+
 }

@@ -143,6 +143,8 @@ TEST_F(FileOperationsTest, AFailedReplaceKeepsTheOldTargetAndTheNewFile)
 
     std::filesystem::create_directories(host("folder"));
     EXPECT_EQ(replace_file("D:\\work\\new.tmp", "D:\\folder"), DosError::AccessDenied);
+    EXPECT_EQ(replace_file("D:\\work\\new.tmp", "D:\\WORK\\NEW.TMP"), DosError::None);
+    EXPECT_EQ(read("work/new.tmp"), std::string(100000, 'n'));
     EXPECT_EQ(replace_file("D:\\missing.tmp", "D:\\archive.vx2"), DosError::FileNotFound);
 }
 

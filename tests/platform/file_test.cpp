@@ -77,9 +77,23 @@ TEST_F(FileTest, MixedReadsWritesAndSeeksAgreeWithAPlainModel)
     }
     EXPECT_EQ(file->seek(-1, SeekOrigin::Begin), -1);
     ASSERT_TRUE(file->close());
+    EXPECT_EQ(file->write(pattern_bytes(1, 0)), -1);
     auto on_disk = read("model.bin");
     ASSERT_EQ(on_disk.size(), model.size());
     EXPECT_TRUE(std::equal(model.begin(), model.end(), reinterpret_cast<const std::uint8_t*>(on_disk.data())));
+}
+
+TEST_F(FileTest, AHandleLeftOpenIsWrittenOutWhenItEnds)
+{
+    {
+        auto file = File::create("D:\\left.txt");
+        ASSERT_TRUE(file.ok());
+        EXPECT_EQ(file->write(bytes("kept")), 4);
+        File moved = std::move(*file);
+        EXPECT_FALSE(file->is_open());
+        EXPECT_TRUE(moved.is_open());
+    }
+    EXPECT_EQ(read("left.txt"), "kept");
 }
 
 TEST_F(FileTest, InjectedWriteAndCloseFailuresAreReported)
