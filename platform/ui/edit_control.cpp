@@ -134,8 +134,6 @@ MessageResult edit_procedure(WindowHandle window, MessageId id, WordParam word, 
     }
     if (id == edit_message::limit_text) {
         edit.limit = word == 0 ? unlimited_length : static_cast<int>(std::min<WordParam>(word, unlimited_length));
-        if (line)
-            line->setMaxLength(edit.limit);
         return 0;
     }
     if (id == edit_message::set_selection) {
@@ -187,6 +185,28 @@ QWidget* make_edit_widget(WindowRecord& record, QWidget* parent)
     WindowHandle window = record.handle;
     QObject::connect(line, &QLineEdit::textChanged, line,
                      [window](const QString&) { notify_parent(window, notification::edit_change); });
+    // Pasted text keeps to the field's rules as typed text does; the
+    // program's own texts (set_window_text) are taken as they are.
+    QObject::connect(line, &QLineEdit::textEdited, line, [window, line](const QString& edited) {
+        WindowRecord* owner = find_window_record(window);
+        if (!owner)
+            return;
+        std::string text = from_qt(edited);
+        std::string kept;
+        for (char character : text)
+            kept += converted_character(*owner, character);
+        int limit = edit_state(*owner).limit;
+        bool too_long = static_cast<int>(kept.size()) > limit;
+        if (too_long)
+            kept.resize(static_cast<std::size_t>(limit));
+        if (kept == text)
+            return;
+        int cursor = std::min<int>(line->cursorPosition(), static_cast<int>(kept.size()));
+        line->setText(to_qt(kept));
+        line->setCursorPosition(cursor);
+        if (too_long)
+            notify_parent(window, notification::edit_max_text);
+    });
     return line;
 }
 

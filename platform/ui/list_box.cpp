@@ -36,35 +36,26 @@ unsigned char sort_letter(char c)
     return u;
 }
 
-int compare_letters(std::string_view a, std::string_view b, bool skip_hyphens)
+// Hyphens weigh after every letter, so that drives ("[-c-]") follow the
+// directories and the parent ("[..]") leads them.
+unsigned sort_weight(char c)
 {
-    std::size_t i = 0;
-    std::size_t j = 0;
-    for (;;) {
-        if (skip_hyphens) {
-            while (i < a.size() && a[i] == '-')
-                ++i;
-            while (j < b.size() && b[j] == '-')
-                ++j;
-        }
-        if (i == a.size() || j == b.size())
-            return (i == a.size() ? 0 : 1) - (j == b.size() ? 0 : 1);
-        int difference = int(sort_letter(a[i])) - int(sort_letter(b[j]));
-        if (difference != 0)
-            return difference < 0 ? -1 : 1;
-        ++i;
-        ++j;
-    }
+    return c == '-' ? 0x100u : sort_letter(c);
 }
 
 }
 
 int compare_list_texts(std::string_view a, std::string_view b)
 {
-    if (int order = compare_letters(a, b, true))
-        return order;
-    if (int order = compare_letters(a, b, false))
-        return order;
+    std::size_t common = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < common; ++i) {
+        unsigned left = sort_weight(a[i]);
+        unsigned right = sort_weight(b[i]);
+        if (left != right)
+            return left < right ? -1 : 1;
+    }
+    if (a.size() != b.size())
+        return a.size() < b.size() ? -1 : 1;
     return a == b ? 0 : (a < b ? -1 : 1);
 }
 

@@ -46,7 +46,8 @@ MessageResult list_find_string_exact(WindowHandle list, int start_after, std::st
 MessageResult list_select_string(WindowHandle list, int start_after, std::string_view prefix);
 
 // The platform's order of list entries: ignoring case, accented letters
-// beside their plain ones, hyphens weighed last (so "[..]" leads "[-c-]").
+// beside their plain ones, hyphens after every letter; so a directory
+// listing reads files, "[..]", "[subdirectories]", "[-c-]" drives.
 int compare_list_texts(std::string_view a, std::string_view b);
 
 }
