@@ -1,0 +1,277 @@
+#include "engine/archive_operation.h"
+#include "engine/des_file.h"
+#include "engine/engine_context.h"
+#include "engine/engine_ui.h"
+#include "engine/temp_drive_scan.h"
+#include "engine/wipe.h"
+#include "engine/zuvore_file.h"
+#include "platform/drives.h"
+#include "platform/file.h"
+#include "shell/operation_state.h"
+#include "shell/settings.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+// Whole operations on one 256 MiB file, beside what they are measured
+// against in the same run: the cipher stage alone, `cp` of the file, and
+// `shred -n 0 -z` on the same file system. bench/end_to_end.sh compares them.
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::uint64_t file_size = 256ull << 20;
+constexpr const char* password = "bench123";
+
+class SilentUi : public engine::EngineUi {
+public:
+    void show_information(const std::string& text) override { std::fprintf(stderr, "message: %s\n", text.c_str()); }
+    bool ask_warning(const std::string&) override { return false; }
+    shell::QuestionAnswer ask_question(const std::string&) override { return shell::QuestionAnswer::No; }
+    void set_field_text(int, const std::string&) override {}
+    void set_gauge_position(int, int) override {}
+    void send_progress_command(int) override {}
+    void check_cipher_button(int, bool) override {}
+    void set_progress_enabled(bool) override {}
+    void show_wait_cursor() override {}
+    void restore_cursor() override {}
+    void pump_messages() override {}
+};
+
+// A scratch drive C: with the 256 MiB input, made once; temporary files on its file system.
+class Scratch {
+public:
+    static Scratch& get()
+    {
+        static Scratch scratch;
+        return scratch;
+    }
+    ~Scratch() { fs::remove_all(m_root); }
+    fs::path at(const std::string& name) const { return m_root / "c" / name; }
+    void make_file(const std::string& name) const
+    {
+        fs::copy_file(at("BIG.BIN"), at(name), fs::copy_options::overwrite_existing);
+        sync_file(at(name));
+    }
+
+private:
+    Scratch()
+    {
+        const char* where = std::getenv("VORLEX_BENCH_DIR");
+        std::string pattern = (fs::path(where ? where : fs::temp_directory_path().string()) / "vorlex-bench-XXXXXX").string();
+        m_root = mkdtemp(pattern.data());
+        fs::create_directories(m_root / "c");
+        fs::create_directories(m_root / "windir");
+        fs::create_directories(m_root / "cache");
+        setenv("VORLEX_WINDIR", (m_root / "windir").c_str(), 1);
+        setenv("XDG_CACHE_HOME", (m_root / "cache").c_str(), 1);
+        platform::set_drive_table({ { 'C', (m_root / "c").string(), platform::DriveType::Fixed } });
+        static SilentUi ui;
+        engine::set_engine_ui(&ui);
+
+        std::mt19937_64 random(7);
+        std::vector<std::uint64_t> block(1 << 17);
+        std::ofstream out(at("BIG.BIN"), std::ios::binary);
+        for (std::uint64_t written = 0; written < file_size; written += block.size() * 8) {
+            for (auto& word : block)
+                word = random();
+            out.write(reinterpret_cast<const char*>(block.data()), static_cast<std::streamsize>(block.size() * 8));
+        }
+        out.close();
+        sync_file(at("BIG.BIN"));
+    }
+    static void sync_file(const fs::path& path)
+    {
+        auto file = platform::File::open(path.filename().string(), platform::OpenMode::Read);
+        if (file)
+            file->flush_to_disk();
+    }
+    fs::path m_root;
+};
+
+void prepare_operation(std::uint64_t total)
+{
+    shell::reset_operation_state();
+    shell::settings() = shell::Settings {};
+    shell::OperationState& state = shell::operation_state();
+    state.session_password.assign(password);
+    state.selection_count = 1;
+    state.selection_total = total;
+    engine::choose_temp_drives(total, false);
+}
+
+void add_archive(const std::string& archive, bool use_des)
+{
+    prepare_operation(file_size);
+    shell::operation_state().use_des = use_des;
+    engine::archive_operation('A', archive, { "BIG.BIN" }, { file_size });
+}
+
+int run_program(std::vector<std::string> arguments)
+{
+    std::vector<char*> argv;
+    for (auto& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
+        return -1;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+void count(benchmark::State& state)
+{
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file_size));
+}
+
+void BM_Add(benchmark::State& state)
+{
+    Scratch& scratch = Scratch::get();
+    bool use_des = state.range(0) == 1;
+    for (auto _ : state) {
+        add_archive("C:\\A.VX2", use_des);
+        state.PauseTiming();
+        if (shell::operation_state().abort_flag)
+            state.SkipWithError("the add failed");
+        fs::remove(scratch.at("A.VX2"));
+        state.ResumeTiming();
+    }
+    count(state);
+}
+
+void BM_Extract(benchmark::State& state)
+{
+    Scratch& scratch = Scratch::get();
+    bool use_des = state.range(0) == 1;
+    add_archive("C:\\X.VX2", use_des);
+    std::uint64_t stored = fs::file_size(scratch.at("X.VX2"));
+    fs::create_directories(scratch.at("OUT"));
+    for (auto _ : state) {
+        prepare_operation(stored);
+        shell::OperationState& operation = shell::operation_state();
+        operation.output_name = "C:\\OUT\\";
+        platform::change_current_directory("C:\\OUT");
+        engine::archive_operation('X', "C:\\X.VX2", { "BIG.BIN" }, { stored });
+        platform::change_current_directory("C:\\");
+        state.PauseTiming();
+        if (operation.abort_flag || fs::file_size(scratch.at("OUT") / "BIG.BIN") != file_size)
+            state.SkipWithError("the extraction failed");
+        fs::remove(scratch.at("OUT") / "BIG.BIN");
+        state.ResumeTiming();
+    }
+    fs::remove(scratch.at("X.VX2"));
+    count(state);
+}
+
+// The cipher stage as an add or an extraction runs it: file to file.
+void BM_CipherStage(benchmark::State& state)
+{
+    Scratch& scratch = Scratch::get();
+    bool use_des = state.range(0) == 1;
+    bool encrypt = state.range(1) == 1;
+    if (!encrypt) {
+        prepare_operation(file_size);
+        auto source = platform::File::open("BIG.BIN", platform::OpenMode::Read);
+        auto stored = platform::File::create("STORED.BIN");
+        std::uint64_t remaining = file_size, done = 0;
+        if (use_des)
+            engine::des_file(*source, *stored, password, true, remaining, done, file_size);
+        else
+            engine::srotor_encrypt(*source, *stored, password, remaining, done, file_size);
+        stored->close();
+    }
+    for (auto _ : state) {
+        prepare_operation(file_size);
+        auto source = platform::File::open(encrypt ? "BIG.BIN" : "STORED.BIN", platform::OpenMode::Read);
+        auto destination = platform::File::create("STAGE.BIN");
+        std::uint64_t remaining = file_size, done = 0;
+        int stopped = 0;
+        if (use_des)
+            stopped = engine::des_file(*source, *destination, password, encrypt, remaining, done, file_size);
+        else if (encrypt)
+            stopped = engine::srotor_encrypt(*source, *destination, password, remaining, done, file_size);
+        else
+            stopped = engine::srotor_decrypt(*source, *destination, password, remaining, done, file_size);
+        destination->close();
+        state.PauseTiming();
+        if (stopped != 0)
+            state.SkipWithError("the cipher stage failed");
+        fs::remove(scratch.at("STAGE.BIN"));
+        state.ResumeTiming();
+    }
+    fs::remove(scratch.at("STORED.BIN"));
+    count(state);
+}
+
+void BM_Copy(benchmark::State& state)
+{
+    Scratch& scratch = Scratch::get();
+    for (auto _ : state) {
+        if (run_program({ "cp", scratch.at("BIG.BIN").string(), scratch.at("COPY.BIN").string() }) != 0)
+            state.SkipWithError("cp failed");
+        state.PauseTiming();
+        fs::remove(scratch.at("COPY.BIN"));
+        state.ResumeTiming();
+    }
+    count(state);
+}
+
+void BM_Wipe(benchmark::State& state)
+{
+    Scratch& scratch = Scratch::get();
+    for (auto _ : state) {
+        state.PauseTiming();
+        scratch.make_file("VICTIM.BIN");
+        prepare_operation(file_size);
+        state.ResumeTiming();
+        engine::wipe_file("VICTIM.BIN", file_size);
+        state.PauseTiming();
+        if (fs::exists(scratch.at("VICTIM.BIN")))
+            state.SkipWithError("the wipe failed");
+        state.ResumeTiming();
+    }
+    count(state);
+}
+
+void BM_Shred(benchmark::State& state)
+{
+    Scratch& scratch = Scratch::get();
+    for (auto _ : state) {
+        state.PauseTiming();
+        scratch.make_file("VICTIM.BIN");
+        state.ResumeTiming();
+        if (run_program({ "shred", "-n", "0", "-z", scratch.at("VICTIM.BIN").string() }) != 0)
+            state.SkipWithError("shred failed");
+        state.PauseTiming();
+        fs::remove(scratch.at("VICTIM.BIN"));
+        state.ResumeTiming();
+    }
+    count(state);
+}
+
+void settings_of(benchmark::internal::Benchmark* benchmark)
+{
+    benchmark->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
+}
+
+}
+
+BENCHMARK(BM_Add)->Arg(1)->Arg(0)->Apply(settings_of);
+BENCHMARK(BM_Extract)->Arg(1)->Arg(0)->Apply(settings_of);
+BENCHMARK(BM_CipherStage)->Args({ 1, 1 })->Args({ 1, 0 })->Args({ 0, 1 })->Args({ 0, 0 })->Apply(settings_of);
+BENCHMARK(BM_Copy)->Apply(settings_of);
+BENCHMARK(BM_Wipe)->Apply(settings_of);
+BENCHMARK(BM_Shred)->Apply(settings_of);
+
+BENCHMARK_MAIN();
