@@ -238,9 +238,9 @@ TEST_F(ArchiveExtract, ExtendedHeadersAreSkippedBeforeTheData)
     Bytes archive = make_archive({ { "A.TXT", text("mit Erweiterung") } });
     const std::size_t h = archive[0];
     const Bytes extended = { 0x40, 1, 2, 3, 0, 0 };
+    std::uint32_t stored = parse_archive(archive)[0].stored_size + extended.size();
     archive.insert(archive.begin() + 2 + h, extended.begin(), extended.end());
     archive[2 + h - 2] = static_cast<std::uint8_t>(extended.size());
-    std::uint32_t stored = parse_archive(archive)[0].stored_size + extended.size();
     for (std::size_t copy : { 7u, 11u })
         for (int i = 0; i < 4; ++i)
             archive[copy + i] = static_cast<std::uint8_t>(stored >> (8 * i));

@@ -157,6 +157,8 @@ inline std::vector<ParsedMember> parse_archive(const Bytes& bytes, bool* ends_wi
     std::size_t at = 0;
     while (at < bytes.size() && bytes[at] != 0) {
         std::size_t h = bytes[at];
+        if (h < 25 || at + 2 + h > bytes.size() || bytes[at + 21] > h - 25)
+            break;
         ParsedMember member;
         member.header_offset = at;
         member.method.assign(bytes.begin() + at + 2, bytes.begin() + at + 7);
