@@ -120,7 +120,7 @@ TEST_F(Executable, ExitStatusOfUsageAndOfAFailure)
     EXPECT_EQ(m_process->errors(), "Fehler beim Öffnen der Eingabe Datei !\n");
 }
 
-TEST_F(Executable, InterruptDuringALongAddLeavesTheOldArchiveAndNoTemporaryFile)
+TEST_F(Executable, ASignalDuringALongAddLeavesTheOldArchiveAndNoTemporaryFile)
 {
     write(work() / "small.txt", "small");
     ASSERT_EQ(run_program({ "add", "old.vx2", "small.txt" }, "pw\n"), 0) << m_process->errors();
@@ -132,25 +132,27 @@ TEST_F(Executable, InterruptDuringALongAddLeavesTheOldArchiveAndNoTemporaryFile)
             big << block;
     }
 
-    Process add({ "add", "--zuvore", "old.vx2", "big.bin" }, base());
-    add.send("pw\n");
-    add.close_input();
-    // Wait until the member is being encrypted into its temporary file.
-    auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    bool underway = false;
-    while (!underway && std::chrono::steady_clock::now() < give_up) {
-        for (const auto& file : temporary_files()) {
-            std::error_code error;
-            underway = underway || fs::file_size(file, error) > (1 << 20);
+    for (int signal_number : { SIGINT, SIGTERM, SIGHUP }) {
+        Process add({ "add", "--zuvore", "old.vx2", "big.bin" }, base());
+        add.send("pw\n");
+        add.close_input();
+        // Wait until the member is being encrypted into its temporary file.
+        auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        bool underway = false;
+        while (!underway && std::chrono::steady_clock::now() < give_up) {
+            for (const auto& file : temporary_files()) {
+                std::error_code error;
+                underway = underway || fs::file_size(file, error) > (1 << 20);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    ASSERT_TRUE(underway);
-    add.signal(SIGINT);
+        ASSERT_TRUE(underway) << signal_number;
+        add.signal(signal_number);
 
-    EXPECT_EQ(add.wait(), 1) << add.errors();
-    EXPECT_EQ(read(work() / "old.vx2"), before);
-    EXPECT_TRUE(temporary_files().empty());
+        EXPECT_EQ(add.wait(), 1) << signal_number << add.errors();
+        EXPECT_EQ(read(work() / "old.vx2"), before) << signal_number;
+        EXPECT_TRUE(temporary_files().empty()) << signal_number;
+    }
 }
 
 }
