@@ -3,6 +3,7 @@
 #include "platform/charset.h"
 #include "platform/ui/font_registry.h"
 #include "platform/ui/paint_target.h"
+#include "platform/ui/program_fonts.h"
 
 #include <QFontMetrics>
 #include <QImage>
@@ -99,6 +100,7 @@ struct DeviceContext::State {
 DeviceContext::DeviceContext(PaintContext context)
     : m_state(std::make_unique<State>())
 {
+    load_program_fonts();
     m_state->context = context;
     m_state->painter = paint_target_painter(context);
 }

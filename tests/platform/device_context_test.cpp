@@ -195,3 +195,37 @@ TEST_F(DeviceContextTest, AClosedContextDrawsNothing)
     EXPECT_EQ(context.get_pixel({0, 0}), 0xFFFFFFFFu);
     EXPECT_FALSE(Bitmap::load(-5).has_value());
 }
+
+TEST_F(DeviceContextTest, APictureCopiedOntoAWindowStaysOnItsSurface)
+{
+    static const bool registered = register_class(
+        {"DrawingTestWindow", default_window_procedure, StandardCursor::Arrow, BackgroundBrush::White});
+    ASSERT_TRUE(registered || is_class_registered("DrawingTestWindow"));
+    WindowHandle window = create_window({"DrawingTestWindow", "", style::popup | style::visible, {0, 0, 40, 40}});
+    ASSERT_TRUE(window);
+    update_window(window);
+
+    Bitmap picture = Bitmap::blank({32, 32}, colours::white);
+    {
+        MemoryContext memory(picture);
+        memory.context().fill_rect({0, 0, 16, 32}, Brush{colours::red});
+    }
+    PaintContext target = get_dc(window);
+    {
+        DeviceContext window_context(target);
+        MemoryContext memory(picture);
+        EXPECT_TRUE(window_context.bit_blt({0, 0, 32, 32}, memory.context(), {0, 0}));
+    }
+    release_dc(window, target);
+
+    PaintContext reader = get_dc(window);
+    {
+        DeviceContext context(reader);
+        EXPECT_EQ(context.get_pixel({0, 0}), colours::red);
+        EXPECT_EQ(context.get_pixel({15, 31}), colours::red);
+        EXPECT_EQ(context.get_pixel({16, 0}), colours::white);
+        EXPECT_EQ(context.get_pixel({31, 31}), colours::white);
+    }
+    release_dc(window, reader);
+    destroy_window(window);
+}
