@@ -41,7 +41,8 @@ Place& place()
 }
 
 // Every entry below the base must be the archive, its directory, the drive,
-// the (empty) temporary directories, the Windows directory or lie in the target.
+// the Windows directory, an empty directory for temporary files, or lie in
+// the target.
 void check_nothing_written_elsewhere()
 {
     const Place& where = place();
@@ -56,9 +57,13 @@ void check_nothing_written_elsewhere()
         bool in_target = !relative_to_target.empty() && *relative_to_target.begin() != "..";
         if (in_target)
             continue;
+        // The platform's private directories for temporary files may stay, empty.
+        bool temporary = path.filename() == ".vorlex-tmp" || path.parent_path().filename() == ".vorlex-tmp"
+            || path.lexically_relative(where.base / "cache").native().find("..") != 0;
+        if (temporary && !fs::is_directory(status))
+            fail("a temporary file was left: " + path.string());
         bool known_directory = fs::is_directory(status)
-            && (path == where.drive || path == where.archive.parent_path() || path == where.base / "windir"
-                || path.lexically_relative(where.base / "cache").native().find("..") != 0);
+            && (temporary || path == where.drive || path == where.archive.parent_path() || path == where.base / "windir");
         if (path == where.archive || known_directory)
             continue;
         fail("written outside the target directory: " + path.string());
