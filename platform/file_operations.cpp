@@ -12,11 +12,22 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
 
 namespace {
+
+mode_t process_umask()
+{
+    static const mode_t mask = [] {
+        mode_t current = ::umask(0);
+        ::umask(current);
+        return current;
+    }();
+    return mask;
+}
 
 bool same_identity(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
@@ -135,6 +146,13 @@ DosError replace_file(std::string_view new_dos_path, std::string_view target_dos
         return DosError::AccessDenied;
     if (target->exists && same_identity(source->status, target->status))
         return DosError::None;
+
+    // The engines' new files are private while they are made; in place they get
+    // the target's permissions, or those of any file the user creates.
+    mode_t mode = target->exists ? (target->status.st_mode & 07777) : (0666 & ~process_umask());
+    if (::chmod(source->host_path.c_str(), mode) != 0)
+        return dos_error_from_errno(errno);
+    source->status.st_mode = (source->status.st_mode & ~mode_t(07777)) | mode;
 
     if (DosError flushed = flush_file_to_disk(source->host_path); flushed != DosError::None)
         return flushed;

@@ -130,6 +130,29 @@ TEST_F(FileOperationsTest, ReplacePutsTheNewFileInPlaceOfAReadOnlyTarget)
     EXPECT_EQ(read("fresh.vx2"), "first");
 }
 
+// The engines make their new files owner-only; what lands in the user's folder must not stay so.
+TEST_F(FileOperationsTest, ReplacedFilesTakeTheTargetsPermissionsOrTheUsersDefault)
+{
+    mode_t mask = ::umask(022);
+    for (bool across : { false, true }) {
+        faults::install(plan([across](faults::Plan& p) { p.cross_device_rename = across; }));
+        write("work/new.tmp", "fresh");
+        std::filesystem::permissions(host("work/new.tmp"), std::filesystem::perms(0400));
+        ASSERT_EQ(replace_file("D:\\work\\new.tmp", "D:\\fresh.txt"), DosError::None) << across;
+        struct stat status {};
+        ASSERT_EQ(::stat(host("fresh.txt").c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 07777, 0644u) << across;
+
+        write("work/new.tmp", "again");
+        std::filesystem::permissions(host("fresh.txt"), std::filesystem::perms(0640));
+        ASSERT_EQ(replace_file("D:\\work\\new.tmp", "D:\\fresh.txt"), DosError::None) << across;
+        ASSERT_EQ(::stat(host("fresh.txt").c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 07777, 0640u) << across;
+        std::filesystem::remove(host("fresh.txt"));
+    }
+    ::umask(mask);
+}
+
 TEST_F(FileOperationsTest, AFailedReplaceKeepsTheOldTargetAndTheNewFile)
 {
     write("work/new.tmp", std::string(100000, 'n'));
