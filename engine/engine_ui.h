@@ -32,6 +32,9 @@ public:
     // sets the abort flag from in here. Returns at once when the program is
     // handling a message sent by another program.
     virtual void pump_messages() = 0;
+    // The operation has returned: whatever the display still holds back of
+    // its reports is shown now.
+    virtual void show_pending_progress() { }
 };
 
 // The interface of the running operation (not owned). Installing one also

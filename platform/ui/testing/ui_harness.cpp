@@ -288,6 +288,13 @@ void UiHarness::click(WindowHandle dialog, int id)
     pump();
 }
 
+void UiHarness::queue_click(WindowHandle dialog, int id)
+{
+    PointerTarget target = control_centre(get_dlg_item(dialog, id));
+    send_mouse(target, QEvent::MouseButtonPress, Qt::NoModifier);
+    send_mouse(target, QEvent::MouseButtonRelease, Qt::NoModifier);
+}
+
 void UiHarness::click_list_line(WindowHandle dialog, int id, int line, Modifiers modifiers)
 {
     PointerTarget target = list_line(get_dlg_item(dialog, id), line);

@@ -53,6 +53,8 @@ public:
     std::vector<int> list_marked(WindowHandle dialog, int id) const;
 
     void click(WindowHandle dialog, int id);
+    // The press and release reach the queue; nothing handles them yet.
+    void queue_click(WindowHandle dialog, int id);
     void click_list_line(WindowHandle dialog, int id, int line, Modifiers modifiers = {});
     void double_click_list_line(WindowHandle dialog, int id, int line);
     // Clicks into the field, then types each character (ANSI).
