@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 
 namespace platform::ui {
 
@@ -624,6 +625,9 @@ void start_window_system(int& argc, char** argv)
     if (!QApplication::instance()) {
         kept_argc = argc;
         s.application = std::make_unique<QApplication>(kept_argc, argv);
+        // Without stop_window_system the display connection stays to the
+        // end: the display library's own statics are gone by then.
+        std::atexit([] { static_cast<void>(state().application.release()); });
     }
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setFont(dialog_font());

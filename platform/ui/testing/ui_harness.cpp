@@ -15,6 +15,8 @@
 
 #include <cstdlib>
 
+#include <gtest/gtest.h>
+
 namespace platform::ui::testing {
 
 namespace {
@@ -145,6 +147,12 @@ PointerTarget list_line(WindowHandle control, int line)
 
 }
 
+// The display connection ends with the test program, before the exit.
+class WindowSystemEnvironment : public ::testing::Environment {
+public:
+    void TearDown() override { stop_window_system(); }
+};
+
 void start_window_system_for_tests()
 {
     static int argc = 1;
@@ -154,6 +162,7 @@ void start_window_system_for_tests()
         return;
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     start_window_system(argc, argv);
+    ::testing::AddGlobalTestEnvironment(new WindowSystemEnvironment);
 }
 
 UiHarness::UiHarness()
