@@ -11,8 +11,12 @@
 #include <immintrin.h>
 
 // Everything below is built for AVX2 and only entered after the processor check.
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#else
 #pragma GCC push_options
 #pragma GCC target("avx2")
+#endif
 
 #include "des_bitslice_kernel.h"
 
@@ -88,7 +92,11 @@ void bitsliced256(const DesKeySchedule& key, std::span<std::uint8_t> data, DesDi
 
 }
 
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
 #pragma GCC pop_options
+#endif
 
 #else
 

@@ -7,24 +7,8 @@ cd "$(dirname "$0")/.."
 seconds="${1:-600}"
 build=build/fuzz
 
-if grep -q 'add_subdirectory(fuzz)' CMakeLists.txt; then
-    cmake --preset fuzz >/dev/null
-    binaries="$build/fuzz"
-else
-    # The top level does not include fuzz/ yet: build it beside the project.
-    wrapper="$build/wrapper"
-    mkdir -p "$wrapper"
-    cat >"$wrapper/CMakeLists.txt" <<CMAKE
-cmake_minimum_required(VERSION 3.25)
-project(VorlexFuzz LANGUAGES C CXX)
-add_subdirectory("$PWD" vorlex)
-add_subdirectory("$PWD/fuzz" fuzz)
-CMAKE
-    cmake -S "$wrapper" -B "$build/wrapped" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DVORLEX_FUZZ=ON -DVORLEX_TESTS=OFF >/dev/null
-    build="$build/wrapped"
-    binaries="$build/fuzz"
-fi
+cmake --preset fuzz >/dev/null
+binaries="$build/fuzz"
 cmake --build "$build" -j2 --target fuzz_archive_extract fuzz_make_seeds
 
 corpus="$build/corpus"
