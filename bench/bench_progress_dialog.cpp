@@ -1,0 +1,175 @@
+#include "dialogs/gauge.h"
+#include "dialogs/progress_dialog.h"
+#include "dialogs/progress_engine_ui.h"
+#include "engine/archive_operation.h"
+#include "engine/engine_context.h"
+#include "engine/temp_drive_scan.h"
+#include "platform/drives.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/window_system.h"
+#include "resources/vorlex20/dialog_templates.h"
+#include "resources/vorlex20/pictures.h"
+#include "shell/operation_state.h"
+#include "shell/selection_list.h"
+#include "shell/settings.h"
+
+#include "engine/recording_engine_ui.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+// One encryption of a 64 MiB file inside the real progress dialog (offscreen,
+// messages let through at every report), beside the same encryption reported
+// to the recording interface of the engine tests, in the same run.
+namespace {
+
+namespace fs = std::filesystem;
+using namespace platform::ui;
+
+constexpr std::uint64_t file_size = 64ull << 20;
+
+class Scratch {
+public:
+    static Scratch& get()
+    {
+        static Scratch scratch;
+        return scratch;
+    }
+    ~Scratch() { fs::remove_all(m_root); }
+    fs::path at(const std::string& name) const { return m_root / "c" / name; }
+
+private:
+    Scratch()
+    {
+        const char* where = std::getenv("VORLEX_BENCH_DIR");
+        std::string pattern = (fs::path(where ? where : fs::temp_directory_path().string()) / "vorlex-bench-XXXXXX").string();
+        m_root = mkdtemp(pattern.data());
+        fs::create_directories(m_root / "c");
+        fs::create_directories(m_root / "windir");
+        fs::create_directories(m_root / "cache");
+        setenv("VORLEX_WINDIR", (m_root / "windir").c_str(), 1);
+        setenv("XDG_CACHE_HOME", (m_root / "cache").c_str(), 1);
+        platform::set_drive_table({ { 'C', (m_root / "c").string(), platform::DriveType::Fixed } });
+        std::mt19937_64 random(11);
+        std::vector<std::uint64_t> block(1 << 17);
+        std::ofstream out(at("BIG.BIN"), std::ios::binary);
+        for (std::uint64_t written = 0; written < file_size; written += block.size() * 8) {
+            for (auto& word : block)
+                word = random();
+            out.write(reinterpret_cast<const char*>(block.data()), static_cast<std::streamsize>(block.size() * 8));
+        }
+    }
+    fs::path m_root;
+};
+
+// The window system with the program's templates, pictures and gauge.
+void start_desktop()
+{
+    static bool started = false;
+    if (started)
+        return;
+    started = true;
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    static int argc = 1;
+    static char name[] = "bench_progress_dialog";
+    static char* argv[] = { name, nullptr };
+    start_window_system(argc, argv);
+    std::vector<std::string_view> texts(resources::vorlex20_dialog_texts().begin(),
+                                        resources::vorlex20_dialog_texts().end());
+    load_dialog_templates(texts);
+    resources::register_vorlex20_pictures();
+    dialogs::register_gauge_class();
+}
+
+// The progress dialog in a loop like its modal one, until the operation has
+// ended; then OK.
+void run_dialog_until_ended()
+{
+    WindowHandle dialog = create_dialog(dialogs::progress_dialog_id::template_number, {}, dialogs::RUNNERDLGPROC);
+    show_window(dialog, Show::Show);
+    Message message;
+    while (get_dlg_item(dialog, dialogs::progress_dialog_id::cancel) && get_message(message)) {
+        if (!is_dialog_message(dialog, message)) {
+            translate_message(message);
+            dispatch_message(message);
+        }
+    }
+    send_message(dialog, MessageId::Command, dialogs::progress_dialog_id::ok, 0);
+    destroy_window(dialog);
+}
+
+void prepare_encryption(bool use_des)
+{
+    shell::reset_operation_state();
+    shell::settings() = shell::Settings {};
+    shell::settings().MT = 1;
+    shell::OperationState& state = shell::operation_state();
+    state.session_password.assign("bench123");
+    state.use_des = use_des;
+    state.output_name = "C:\\B.VX2";
+    state.selection_total = file_size;
+    shell::SelectionList* list = shell::create_selection_list(1);
+    list->front() = shell::SelectionEntry { "C:\\BIG.BIN", file_size };
+    state.selection_count = shell::build_operation_tables(3);
+    engine::choose_temp_drives(file_size, false);
+}
+
+void finish_iteration(benchmark::State& state)
+{
+    state.PauseTiming();
+    if (shell::operation_state().abort_flag || !fs::exists(Scratch::get().at("B.VX2")))
+        state.SkipWithError("the encryption failed");
+    fs::remove(Scratch::get().at("B.VX2"));
+    state.ResumeTiming();
+}
+
+void BM_EncryptInProgressDialog(benchmark::State& state)
+{
+    Scratch::get();
+    start_desktop();
+    dialogs::ProgressEngineUi ui(std::chrono::milliseconds(state.range(1)));
+    engine::set_engine_ui(&ui);
+    for (auto _ : state) {
+        state.PauseTiming();
+        prepare_encryption(state.range(0) == 1);
+        shell::operation_state().operation_code = shell::operation_encrypt;
+        state.ResumeTiming();
+        run_dialog_until_ended();
+        finish_iteration(state);
+    }
+    engine::set_engine_ui(nullptr);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file_size));
+}
+
+void BM_EncryptThroughRecordingInterface(benchmark::State& state)
+{
+    Scratch::get();
+    RecordingEngineUi ui;
+    for (auto _ : state) {
+        state.PauseTiming();
+        prepare_encryption(state.range(0) == 1);
+        ui.calls.clear();
+        ui.calls.shrink_to_fit();
+        state.ResumeTiming();
+        shell::operation_state().abort_flag = false;
+        engine::archive_operation('A', "C:\\B.VX2", shell::name_table(), shell::size_table());
+        finish_iteration(state);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file_size));
+}
+
+// Arguments: 0 Z-Uvore, 1 DES; for the dialog also the display interval in
+// milliseconds (0 shows every report as it comes).
+BENCHMARK(BM_EncryptInProgressDialog)->Args({0, 20})->Args({1, 20})->Args({0, 0})->Args({1, 0})->Iterations(1)->Repetitions(7)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_EncryptThroughRecordingInterface)->Arg(0)->Arg(1)->Iterations(1)->Repetitions(7)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}
+
+BENCHMARK_MAIN();
