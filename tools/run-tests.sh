@@ -1,11 +1,10 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: once plainly, once under
-# AddressSanitizer and UndefinedBehaviorSanitizer.
+# Builds everything and runs every test under AddressSanitizer and
+# UndefinedBehaviorSanitizer (the same warnings as the plain build, which
+# tools/run-program.sh makes).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/setup.sh
-for preset in default sanitize; do
-    cmake --preset "$preset" >/dev/null
-    cmake --build --preset "$preset"
-    ctest --preset "$preset"
-done
+cmake --preset sanitize >/dev/null
+cmake --build --preset sanitize
+ctest --preset sanitize
