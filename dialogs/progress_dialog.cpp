@@ -96,10 +96,12 @@ bool initialise(WindowHandle dialog)
     state.cancel_button = get_dlg_item(dialog, id::cancel);
     enable_window(state.ok_button, false);
     enable_window(state.cancel_button, true);
-    send_dlg_item_message(dialog, id::file_gauge, gauge_message::set_background, static_cast<LongParam>(colours::light_grey));
-    send_dlg_item_message(dialog, id::file_gauge, gauge_message::set_foreground, static_cast<LongParam>(colours::red));
-    send_dlg_item_message(dialog, id::overall_gauge, gauge_message::set_background,
-                          static_cast<LongParam>(colours::light_grey));
+    auto set_colour = [dialog](int gauge, MessageId message, ColourRef colour) {
+        send_dlg_item_message(dialog, gauge, message, 0, static_cast<LongParam>(colour));
+    };
+    set_colour(id::file_gauge, gauge_message::set_background, colours::light_grey);
+    set_colour(id::file_gauge, gauge_message::set_foreground, colours::red);
+    set_colour(id::overall_gauge, gauge_message::set_background, colours::light_grey);
     set_timer(dialog, id::start_timer, 1);
     // The platform gives no control the focus.
     return false;

@@ -24,6 +24,20 @@ protected:
 
 }
 
+TEST_F(ProgressEngineUiTest, GaugesGetTheirColoursWhenTheDialogOpens)
+{
+    WindowHandle dialog = open_dialog();
+    auto colour = [dialog](int gauge, MessageId message) {
+        return static_cast<ColourRef>(send_dlg_item_message(dialog, gauge, message));
+    };
+    using dialogs::gauge_message::get_background;
+    using dialogs::gauge_message::get_foreground;
+    EXPECT_EQ(colour(id::file_gauge, get_background), colours::light_grey);
+    EXPECT_EQ(colour(id::file_gauge, get_foreground), colours::red);
+    EXPECT_EQ(colour(id::overall_gauge, get_background), colours::light_grey);
+    EXPECT_EQ(colour(id::overall_gauge, get_foreground), dialogs::gauge_default_foreground());
+}
+
 TEST_F(ProgressEngineUiTest, RunnersAdvanceOnePhaseWithEveryReportedStep)
 {
     struct Case {
