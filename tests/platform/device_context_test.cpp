@@ -201,7 +201,7 @@ TEST_F(DeviceContextTest, APictureCopiedOntoAWindowStaysOnItsSurface)
     static const bool registered = register_class(
         {"DrawingTestWindow", default_window_procedure, StandardCursor::Arrow, BackgroundBrush::White});
     ASSERT_TRUE(registered || is_class_registered("DrawingTestWindow"));
-    WindowHandle window = create_window({"DrawingTestWindow", "", style::popup | style::visible, {0, 0, 40, 40}});
+    WindowHandle window = create_window({"DrawingTestWindow", "", style::popup | style::visible, {0, 0, 40, 40}, {}});
     ASSERT_TRUE(window);
     update_window(window);
 
