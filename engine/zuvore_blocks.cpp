@@ -1,4 +1,4 @@
-#include "zuvore.h"
+#include "zuvore_paths.h"
 
 #include <utility>
 
@@ -95,7 +95,7 @@ void combine_blocks_of_length(RotorState& state, std::uint8_t* data, std::size_t
 
 }
 
-void combine_blocks(RotorState& state, std::span<std::uint8_t> data)
+void zuvore_paths::registers(RotorState& state, std::span<std::uint8_t> data)
 {
     std::size_t blocks = data.size() / zuvore_block_size;
     switch (state.rotor_length) {
@@ -109,6 +109,14 @@ void combine_blocks(RotorState& state, std::span<std::uint8_t> data)
     case 8: combine_blocks_of_length<8>(state, data.data(), blocks); break;
     default: break;
     }
+}
+
+void combine_blocks(RotorState& state, std::span<std::uint8_t> data)
+{
+    if (state.rotor_length >= 2 && state.rotor_length <= zuvore_max_key_length && zuvore_paths::lanes_available())
+        zuvore_paths::lanes(state, data);
+    else
+        zuvore_paths::registers(state, data);
 }
 
 }

@@ -1,5 +1,6 @@
 #include "engine/zuvore.h"
 #include "engine/zuvore_pad.h"
+#include "engine/zuvore_paths.h"
 
 #include <gtest/gtest.h>
 
@@ -92,6 +93,76 @@ TEST(Zuvore, FastBlocksEqualStepByStep)
             EXPECT_EQ(fast.rotor_key, plain.rotor_key);
             EXPECT_EQ(fast.rotor_index, plain.rotor_index);
         }
+}
+
+// Keys of every kind a path could get wrong: random ones, and ones whose sums reach
+// 0 modulo 256 again and again (0x80 pairs, 0xFF against 0x01, zero bytes).
+std::vector<std::string> awkward_keys(std::size_t length, std::mt19937& random)
+{
+    std::vector<std::string> keys;
+    for (std::uint8_t fill : { 0x80, 0xFF, 0x01, 0x00, 0x40 })
+        keys.emplace_back(length, static_cast<char>(fill));
+    std::string alternating, falling;
+    for (std::size_t i = 0; i < length; ++i) {
+        alternating += static_cast<char>(i % 2 ? 0x01 : 0xFF);
+        falling += static_cast<char>(0x80 >> i);
+    }
+    keys.push_back(alternating);
+    keys.push_back(falling);
+    for (int n = 0; n < 3; ++n) {
+        std::string key;
+        for (std::size_t i = 0; i < length; ++i)
+            key += static_cast<char>(random());
+        keys.push_back(key);
+    }
+    return keys;
+}
+
+using Path = void (*)(engine::RotorState&, std::span<std::uint8_t>);
+
+// Every path against combine_block for every length, start index and awkward key, over
+// calls of different sizes in a row, so that the key state carried from call to call counts too.
+TEST(Zuvore, EveryPathEqualsStepByStep)
+{
+    struct Case {
+        const char* name;
+        Path path;
+        bool usable;
+        std::size_t shortest_key;
+    };
+    const Case cases[] = {
+        { "registers", engine::zuvore_paths::registers, true, 1 },
+        { "lanes", engine::zuvore_paths::lanes, engine::zuvore_paths::lanes_available(), 2 },
+        { "combine_blocks", engine::combine_blocks, true, 1 },
+    };
+    const std::size_t call_blocks[] = { 1, 7, 9, 26, 2 };
+    std::mt19937 random(11);
+    for (const auto& c : cases) {
+        if (!c.usable)
+            continue;
+        for (std::size_t length = c.shortest_key; length <= 8; ++length)
+            for (const auto& key : awkward_keys(length, random))
+                for (std::size_t start = 0; start < length; ++start) {
+                    engine::RotorState plain;
+                    plain.rotor_length = length;
+                    std::copy(key.begin(), key.end(), plain.rotor_key.begin());
+                    plain.rotor_index = start;
+                    auto fast = plain;
+                    for (std::size_t blocks : call_blocks) {
+                        Bytes data(128 * blocks);
+                        for (auto& byte : data)
+                            byte = static_cast<std::uint8_t>(random());
+                        Bytes expected = data;
+                        for (std::size_t at = 0; at < expected.size(); at += 128)
+                            engine::combine_block(plain, std::span<std::uint8_t, 128>(expected.data() + at, 128));
+                        c.path(fast, data);
+                        ASSERT_EQ(data, expected) << c.name << " length " << length << " start " << start
+                                                  << " key byte " << int(std::uint8_t(key[0])) << " blocks " << blocks;
+                        ASSERT_EQ(fast.rotor_key, plain.rotor_key) << c.name << " length " << length;
+                        ASSERT_EQ(fast.rotor_index, plain.rotor_index) << c.name << " length " << length;
+                    }
+                }
+    }
 }
 
 TEST(Zuvore, PadGeneratorSeedsWithTheLow16BitsOfTheLength)
