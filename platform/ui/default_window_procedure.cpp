@@ -1,5 +1,6 @@
 #include "colours.h"
 #include "font_registry.h"
+#include "menu_internals.h"
 #include "paint_target.h"
 #include "window_state.h"
 
@@ -29,6 +30,20 @@ MessageResult default_window_procedure(WindowHandle window, MessageId id, WordPa
     case MessageId::SystemCommand:
         if ((word & 0xFFF0) == system_command_close)
             send_message(window, MessageId::Close);
+        if ((word & 0xFFF0) == system_command_key_menu) {
+            auto character = static_cast<char>(long_parameter);
+            if (!open_menu_by_mnemonic(window, character) && character != ' ')
+                message_beep();
+        }
+        return 0;
+    case MessageId::SystemKeyDown:
+        if (word == key::f4 && !(long_parameter & (LongParam(1) << 30)))
+            post_message(top_level_window(window), MessageId::SystemCommand, system_command_close);
+        return 0;
+    case MessageId::SystemChar:
+        // Alt+letter anywhere in a window opens the menu of its top-level window.
+        send_message(top_level_window(window), MessageId::SystemCommand, system_command_key_menu,
+                     static_cast<LongParam>(static_cast<unsigned char>(word)));
         return 0;
     case MessageId::Close:
         destroy_window(window);
@@ -47,7 +62,7 @@ MessageResult default_window_procedure(WindowHandle window, MessageId id, WordPa
         record->text = text ? text : "";
         if (record->widget) {
             if (!record->is_child)
-                record->widget->setWindowTitle(to_qt(record->text));
+                desktop_widget(*record)->setWindowTitle(to_qt(record->text));
             record->widget->update();
         }
         return 1;

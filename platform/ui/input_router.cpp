@@ -142,6 +142,11 @@ bool InputRouter::eventFilter(QObject* watched, QEvent* event)
         return false;
     WindowHandle window = record->handle;
     switch (event->type()) {
+    case QEvent::ShortcutOverride:
+        // Keys reach the queue as keys; the display's own shortcuts (the menu
+        // bar's Alt+letter) would skip it.
+        event->accept();
+        return true;
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
         return route_key(watched, window, static_cast<QKeyEvent*>(event));

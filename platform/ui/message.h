@@ -47,7 +47,9 @@ enum class MessageId : std::uint32_t {
     Command = 0x0111,           // word: id; long: control (low word) and notification (high word)
     SystemCommand = 0x0112,
     Timer = 0x0113,             // word: timer id
-    MenuSelect = 0x011F,
+    InitMenu = 0x0116,          // word: the menu bar's MenuHandle value
+    InitMenuPopup = 0x0117,     // word: the popup's MenuHandle value; long: its position (low word)
+    MenuSelect = 0x011F,        // word: item id or popup MenuHandle value; long: flags (low word), menu (high word)
     MouseMove = 0x0200,         // long: x (low word), y (high word) in client coordinates
     LeftButtonDown = 0x0201,
     LeftButtonUp = 0x0202,
@@ -135,6 +137,7 @@ constexpr int id_no = 7;
 
 // System commands (word parameter of SystemCommand).
 constexpr WordParam system_command_close = 0xF060;
+constexpr WordParam system_command_key_menu = 0xF100;   // long: the mnemonic character (Alt+letter)
 
 // Virtual key codes of the old platform.
 namespace key {
@@ -160,6 +163,7 @@ constexpr int del = 0x2E;
 constexpr int f1 = 0x70;
 constexpr int f3 = 0x72;
 constexpr int f4 = 0x73;
+constexpr int f10 = 0x79;
 constexpr int f12 = 0x7B;
 }
 

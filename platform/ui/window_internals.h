@@ -4,6 +4,7 @@
 // through which the control and dialog code reach the message system.
 
 #include "dialogs.h"
+#include "menu.h"
 #include "window_system.h"
 
 #include <QEvent>
@@ -44,6 +45,10 @@ public:
     bool visible = false;
     bool destroyed = false;
     QPointer<QWidget> widget;
+    // A top-level window with a menu bar: the desktop window that holds the
+    // bar and, below it, the widget above (the client area).
+    QPointer<QWidget> frame;
+    MenuHandle menu;                // owned: destroyed with the window
     FontHandle font;
     BackgroundBrush background = BackgroundBrush::White;
     StandardCursor cursor = StandardCursor::Arrow;
@@ -72,6 +77,10 @@ WindowRecord* record_of_widget(const QObject* object);
 QWidget* widget_of(WindowHandle window);
 std::vector<WindowHandle> child_windows(WindowHandle parent);
 std::vector<WindowHandle> top_level_windows();
+
+// The widget that stands for a top-level window on the desktop (its frame
+// when it has a menu bar, otherwise its widget); nullptr when there is none.
+QWidget* desktop_widget(const WindowRecord& record);
 
 // A built-in class with the widget it needs.
 void register_builtin_class(WindowClass window_class, WidgetFactory factory);

@@ -2,6 +2,7 @@
 
 #include "font_registry.h"
 #include "input_router.h"
+#include "menu_internals.h"
 #include "platform/charset.h"
 #include "surface_widget.h"
 #include "window_state.h"
@@ -216,6 +217,8 @@ WindowHandle create_window(const CreateParameters& parameters)
     if (stored.cursor == StandardCursor::Wait)
         widget->setCursor(Qt::WaitCursor);
     route_input(widget, handle);
+    if (!is_child)
+        give_class_menu(handle);
 
     if (send_message(handle, MessageId::Create, 0, parameters.create_parameter) == -1) {
         destroy_window(handle);
@@ -274,6 +277,15 @@ bool destroy_window(WindowHandle window)
         widget->hide();
         widget->setProperty("vorlex.window", QVariant());
         s.graveyard.push_back(widget);
+    }
+    if (QWidget* frame = record->frame.data()) {
+        frame->hide();
+        frame->setProperty("vorlex.window", QVariant());
+        s.graveyard.push_back(frame);
+    }
+    if (MenuHandle menu = record->menu) {
+        record->menu = {};
+        destroy_menu(menu);
     }
     for (WindowHandle each : order)
         s.windows.erase(each.value);
@@ -369,7 +381,7 @@ bool show_window(WindowHandle window, Show command)
     if (!record || !record->widget)
         return false;
     bool was_visible = record->visible;
-    QWidget* widget = record->widget;
+    QWidget* widget = desktop_widget(*record);
     if (command == Show::Hide) {
         if (!was_visible)
             return false;
@@ -455,7 +467,8 @@ Rect get_client_rect(WindowHandle window)
 
 Rect get_window_rect(WindowHandle window)
 {
-    QWidget* widget = widget_of(window);
+    WindowRecord* record = find_window_record(window);
+    QWidget* widget = record ? desktop_widget(*record) : nullptr;
     if (!widget)
         return {};
     QPoint origin = widget->mapToGlobal(QPoint(0, 0));
@@ -471,8 +484,10 @@ bool move_window(WindowHandle window, Rect rectangle, bool repaint)
     WindowRecord* record = find_window_record(window);
     if (!record || !record->widget)
         return false;
-    record->widget->setGeometry(rectangle.left, rectangle.top, std::max(0, rectangle.width()),
-                                std::max(0, rectangle.height()));
+    desktop_widget(*record)->setGeometry(rectangle.left, rectangle.top, std::max(0, rectangle.width()),
+                                         std::max(0, rectangle.height()));
+    if (record->frame)
+        fit_menu_frame(*record);
     send_message(window, MessageId::Move, 0, make_long(static_cast<std::uint16_t>(rectangle.left),
                                                        static_cast<std::uint16_t>(rectangle.top)));
     send_message(window, MessageId::Size, 0, make_long(static_cast<std::uint16_t>(rectangle.width()),
@@ -542,9 +557,9 @@ WindowHandle set_active_window(WindowHandle window)
     s.active = window;
     if (previous && is_window(previous))
         send_message(previous, MessageId::Activate, 0, window.value);
-    if (QWidget* widget = widget_of(window)) {
-        widget->raise();
-        widget->activateWindow();
+    if (WindowRecord* record = find_window_record(window); record && desktop_widget(*record)) {
+        desktop_widget(*record)->raise();
+        desktop_widget(*record)->activateWindow();
     }
     if (s.focus && top_level_window(s.focus) != window)
         set_focus({});
@@ -554,7 +569,8 @@ WindowHandle set_active_window(WindowHandle window)
 
 bool bring_window_to_top(WindowHandle window)
 {
-    QWidget* widget = widget_of(window);
+    WindowRecord* record = find_window_record(window);
+    QWidget* widget = record ? desktop_widget(*record) : nullptr;
     if (!widget)
         return false;
     widget->raise();
@@ -683,6 +699,7 @@ void reset_window_system()
     set_cursor(StandardCursor::Arrow);
     s.modal_hook = {};
     s.idle_hook = {};
+    forget_all_menus();
     register_builtin_classes();
 }
 

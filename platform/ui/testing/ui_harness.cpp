@@ -6,11 +6,15 @@
 #include "platform/ui/window_internals.h"
 #include "platform/ui/window_system.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 
 #include <cstdlib>
@@ -92,6 +96,8 @@ QString key_text(int virtual_key, Modifiers modifiers)
 
 QWidget* keyboard_target()
 {
+    if (QWidget* popup = QApplication::activePopupWidget())
+        return popup;
     if (QWidget* widget = widget_of(get_focus()))
         return widget;
     return widget_of(get_active_window());
@@ -121,6 +127,44 @@ void send_mouse(const PointerTarget& target, QEvent::Type type, Qt::KeyboardModi
     QPointF global(target.widget->mapToGlobal(target.point));
     Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
     QMouseEvent event(type, local, global, Qt::LeftButton, held, modifiers);
+    QCoreApplication::sendEvent(target.widget, &event);
+}
+
+QMenuBar* menu_bar_of(WindowHandle window)
+{
+    WindowRecord* record = find_window_record(window);
+    if (!record || !record->frame)
+        return nullptr;
+    for (QMenuBar* bar : record->frame->findChildren<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (bar->isVisible())
+            return bar;
+    }
+    return nullptr;
+}
+
+QMenu* open_popup()
+{
+    return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+}
+
+PointerTarget menu_item_centre(int position)
+{
+    PointerTarget target;
+    QMenu* popup = open_popup();
+    if (!popup || position < 0 || position >= popup->actions().size())
+        return target;
+    target.widget = popup;
+    target.point = popup->actionGeometry(popup->actions().at(position)).center();
+    return target;
+}
+
+void send_mouse_move(const PointerTarget& target)
+{
+    if (!target.widget)
+        return;
+    QPointF local(target.point);
+    QPointF global(target.widget->mapToGlobal(target.point));
+    QMouseEvent event(QEvent::MouseMove, local, global, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(target.widget, &event);
 }
 
@@ -410,6 +454,78 @@ void UiHarness::pump_for(int milliseconds)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }
     pump();
+}
+
+std::vector<std::string> UiHarness::menu_titles(WindowHandle window) const
+{
+    std::vector<std::string> titles;
+    if (QMenuBar* bar = menu_bar_of(window)) {
+        for (QAction* action : bar->actions())
+            titles.push_back(from_qt(action->text()));
+    }
+    return titles;
+}
+
+void UiHarness::open_menu(WindowHandle window, int title_position)
+{
+    QMenuBar* bar = menu_bar_of(window);
+    if (!bar || title_position < 0 || title_position >= bar->actions().size())
+        return;
+    PointerTarget target{bar, bar->actionGeometry(bar->actions().at(title_position)).center()};
+    send_mouse_move(target);
+    send_mouse(target, QEvent::MouseButtonPress, Qt::NoModifier);
+    send_mouse(target, QEvent::MouseButtonRelease, Qt::NoModifier);
+    pump();
+}
+
+std::vector<std::string> UiHarness::open_menu_items() const
+{
+    std::vector<std::string> items;
+    if (QMenu* popup = open_popup()) {
+        for (QAction* action : popup->actions())
+            items.push_back(action->isSeparator() ? std::string() : from_qt(action->text()));
+    }
+    return items;
+}
+
+void UiHarness::point_at_menu_item(int position)
+{
+    // The popup follows the pointer only once it has clearly moved.
+    PointerTarget target = menu_item_centre(position);
+    for (int motion = 0; motion < 8; ++motion)
+        send_mouse_move(target);
+    pump();
+}
+
+void UiHarness::click_menu_item(int position)
+{
+    queue_menu_click(position);
+    pump();
+}
+
+void UiHarness::queue_menu_click(int position)
+{
+    PointerTarget target = menu_item_centre(position);
+    for (int motion = 0; motion < 8; ++motion)
+        send_mouse_move(target);
+    send_mouse(target, QEvent::MouseButtonPress, Qt::NoModifier);
+    send_mouse(target, QEvent::MouseButtonRelease, Qt::NoModifier);
+}
+
+void UiHarness::click_beside_menu()
+{
+    QMenu* popup = open_popup();
+    if (!popup)
+        return;
+    PointerTarget target{popup, QPoint(popup->width() + 40, popup->height() + 40)};
+    send_mouse(target, QEvent::MouseButtonPress, Qt::NoModifier);
+    send_mouse(target, QEvent::MouseButtonRelease, Qt::NoModifier);
+    pump();
+}
+
+bool UiHarness::menu_is_open() const
+{
+    return open_popup() != nullptr;
 }
 
 }

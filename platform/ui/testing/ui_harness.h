@@ -69,6 +69,20 @@ public:
     // Asks the window to close as the title bar's close button does.
     void close_window(WindowHandle window);
 
+    // The menu bar of a top-level window, with the pointer. Positions count
+    // separators. Keys go to the open popup, as the display sends them.
+    std::vector<std::string> menu_titles(WindowHandle window) const;
+    void open_menu(WindowHandle window, int title_position);
+    // In the popup that is open now.
+    std::vector<std::string> open_menu_items() const;
+    void point_at_menu_item(int position);
+    void click_menu_item(int position);
+    // The press and release reach the popup; nothing that it queues is handled yet.
+    void queue_menu_click(int position);
+    // A click beside the open popup, which closes it.
+    void click_beside_menu();
+    bool menu_is_open() const;
+
     // Handles what waits in the queue as the innermost loop would.
     void pump();
     // Lets time pass with the messages flowing (timers included).
