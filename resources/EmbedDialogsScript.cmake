@@ -1,6 +1,9 @@
-# Writes OUTPUT: a C++ table of the texts of every *.dlg in DIRECTORY,
-# returned by the function FUNCTION.
-file(GLOB files ${DIRECTORY}/*.dlg)
+# Writes OUTPUT: a C++ table of the texts of every *.dlg in DIRECTORY (or of
+# the files that PATTERN names), returned by the function FUNCTION.
+if(NOT PATTERN)
+    set(PATTERN *.dlg)
+endif()
+file(GLOB files ${DIRECTORY}/${PATTERN})
 list(SORT files)
 set(arrays "")
 set(entries "")
