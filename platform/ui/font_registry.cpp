@@ -58,13 +58,4 @@ FontHandle dialog_font_handle()
     return handle;
 }
 
-QFont fixed_font()
-{
-    QFont font(QStringLiteral("DejaVu Sans Mono"));
-    font.setPixelSize(11);
-    font.setStyleHint(QFont::Monospace);
-    font.setFixedPitch(true);
-    return font;
-}
-
 }

@@ -17,7 +17,6 @@ bool delete_font(FontHandle font);
 // DejaVu Sans at the size of the old dialog font ("System 10").
 QFont dialog_font();
 FontHandle dialog_font_handle();
-// DejaVu Sans Mono at the size of the old fixed-pitch list font.
-QFont fixed_font();
+// The fixed-pitch list font is made from its description (logical_font.h).
 
 }
