@@ -52,7 +52,8 @@ bool save_window_picture(WindowHandle window, const std::string& host_path)
     record = find_window_record(window);
     if (!record || !record->widget)
         return false;
-    QImage client = record->widget->grab().toImage();
+    // A window with a menu bar is shown with its bar.
+    QImage client = desktop_widget(*record)->grab().toImage();
     bool titled = !record->is_child && (record->style & style::caption) == style::caption;
     QImage picture = titled ? with_title_bar(client, record->text) : client;
     return picture.save(QString::fromStdString(host_path), "PNG");
