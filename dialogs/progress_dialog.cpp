@@ -118,21 +118,26 @@ bool start_operation(WindowHandle dialog)
 template <typename Entry>
 std::vector<Entry> first_entries(const std::vector<Entry>& table, std::uint64_t count)
 {
-    return std::vector<Entry>(table.begin(), table.begin() + static_cast<std::ptrdiff_t>(std::min<std::uint64_t>(count, table.size())));
+    auto length = static_cast<std::ptrdiff_t>(std::min<std::uint64_t>(count, table.size()));
+    return std::vector<Entry>(table.begin(), table.begin() + length);
 }
 
-int call_engine(int command)
+// Its result is not needed: the abort flag tells how the operation ended.
+void call_engine(int command)
 {
     shell::OperationState& state = shell::operation_state();
     std::vector<std::string> names = first_entries(shell::name_table(), state.selection_count);
     std::vector<std::uint64_t> sizes = first_entries(shell::size_table(), state.selection_count);
     switch (command) {
     case progress_command::run_wipe:
-        return engine::wipe_files(names, sizes);
+        engine::wipe_files(names, sizes);
+        break;
     case progress_command::run_encryption:
-        return engine::archive_operation('A', state.output_name, names, sizes);
+        engine::archive_operation('A', state.output_name, names, sizes);
+        break;
     default:
-        return engine::archive_operation('X', state.input_path, names, sizes);
+        engine::archive_operation('X', state.input_path, names, sizes);
+        break;
     }
 }
 
@@ -175,6 +180,7 @@ bool run_operation(WindowHandle dialog, int command)
     destroy_window(runner_state.cancel_button);
     runner_state.cancel_button = {};
     enable_window(runner_state.ok_button, true);
+    // Cancel had the focus; Enter and Space now reach OK.
     set_focus(runner_state.ok_button);
     update_window(dialog);
     return true;

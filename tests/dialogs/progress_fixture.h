@@ -159,7 +159,10 @@ protected:
         ASSERT_TRUE(dialogs::register_gauge_class());
         // The harness started from a window system without the program's classes.
         if (!is_class_registered(dialogs::gauge_class_name)) {
-            ASSERT_TRUE(register_class({ std::string(dialogs::gauge_class_name), dialogs::GAUGEWNDPROC }));
+            WindowClass gauge;
+            gauge.name = dialogs::gauge_class_name;
+            gauge.procedure = dialogs::GAUGEWNDPROC;
+            ASSERT_TRUE(register_class(gauge));
         }
         harness.patience_milliseconds = 120000;
     }
