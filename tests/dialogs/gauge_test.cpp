@@ -134,7 +134,7 @@ TEST_F(GaugeTest, MessagesKeepTheStateAndAnswerWithIt)
     EXPECT_EQ(gauge_default_foreground(), colours::blue);
     EXPECT_EQ(gauge_default_background(), colours::white);
 
-    WindowHandle gauge = create_window({std::string(gauge_class_name), "STATUS1", style::popup, {0, 0, 102, 22}});
+    WindowHandle gauge = create_window({std::string(gauge_class_name), "STATUS1", style::popup, {0, 0, 102, 22}, {}});
     ASSERT_TRUE(gauge);
     EXPECT_EQ(send_message(gauge, gauge_message::get_range), 100);
     EXPECT_EQ(send_message(gauge, gauge_message::get_position), 0);
@@ -165,7 +165,7 @@ TEST_F(GaugeTest, MessagesKeepTheStateAndAnswerWithIt)
 
 TEST_F(GaugeTest, ColourChangeShowsOnlyAtTheNextRepaint)
 {
-    WindowHandle gauge = create_window({std::string(gauge_class_name), "STATUS2", style::popup | style::visible, {0, 0, 102, 22}});
+    WindowHandle gauge = create_window({std::string(gauge_class_name), "STATUS2", style::popup | style::visible, {0, 0, 102, 22}, {}});
     ASSERT_TRUE(gauge);
     auto pixel = [gauge](Point point) {
         PaintContext handle = get_dc(gauge);
