@@ -281,6 +281,16 @@ private:
         Glyph glyph = standard_glyph(record.id);
         QString plain = to_qt(label).remove(QLatin1Char('&'));
         int text_width = fontMetrics().horizontalAdvance(plain);
+        // A narrow button keeps what says most: the glyph of a standard button, else its own text.
+        if (glyph != Glyph::None && std::min(16, content.height()) + 5 + text_width > content.width()) {
+            if (record.text.empty()) {
+                label.clear();
+                plain.clear();
+                text_width = 0;
+            } else {
+                glyph = Glyph::None;
+            }
+        }
         int glyph_size = glyph == Glyph::None ? 0 : std::min(16, content.height());
         int gap = glyph == Glyph::None || label.empty() ? 0 : 5;
         int total = glyph_size + gap + text_width;
