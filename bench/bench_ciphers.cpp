@@ -1,6 +1,7 @@
 #include "engine/crc16.h"
 #include "engine/des.h"
 #include "engine/zuvore.h"
+#include "engine/zuvore_paths.h"
 
 #define OPENSSL_SUPPRESS_DEPRECATED
 #include <openssl/des.h>
@@ -170,17 +171,31 @@ void zuvore_baseline(benchmark::State& state)
 }
 BENCHMARK(zuvore_baseline)->DenseRange(1, 8);
 
-void zuvore_combine_blocks(benchmark::State& state)
+void zuvore_path(benchmark::State& state, void (*path)(engine::RotorState&, std::span<std::uint8_t>))
 {
     auto data = random_data(data_size);
     auto rotor = engine::RotorState::from_password(password.substr(0, static_cast<std::size_t>(state.range(0))));
     for (auto _ : state) {
-        engine::combine_blocks(rotor, data);
+        path(rotor, data);
         benchmark::ClobberMemory();
     }
     count_bytes(state, data.size());
 }
+
+void zuvore_combine_blocks(benchmark::State& state)
+{
+    zuvore_path(state, engine::combine_blocks);
+    bool lanes = state.range(0) >= 2 && engine::zuvore_paths::lanes_available();
+    state.SetLabel(lanes ? "lanes (AVX2)" : "registers");
+}
 BENCHMARK(zuvore_combine_blocks)->DenseRange(1, 8);
+
+// The portable path on its own, for machines without AVX2.
+void zuvore_registers(benchmark::State& state)
+{
+    zuvore_path(state, engine::zuvore_paths::registers);
+}
+BENCHMARK(zuvore_registers)->DenseRange(1, 8);
 
 }
 

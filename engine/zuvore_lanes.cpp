@@ -1,5 +1,6 @@
 #include "zuvore_paths.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -7,9 +8,10 @@
 
 #include <immintrin.h>
 
-// Everything below is built for SSSE3 and only entered after the processor check.
+// Everything below is built for AVX2 (three-operand forms of the 16-byte instructions)
+// and only entered after the processor check.
 #pragma GCC push_options
-#pragma GCC target("ssse3")
+#pragma GCC target("avx2")
 
 namespace engine::zuvore_paths {
 
@@ -99,11 +101,13 @@ inline __m128i broadcast_word(__m128i words, int j)
                                                  low, none, low, none, low, none, low, none));
 }
 
-// The window before a position, as words.
-inline __m128i window_at(const std::uint8_t* position, int length)
+// The window before a position, as words, from single bytes: each is read back whole
+// from the wider store that wrote it.
+inline __m128i window_before(const std::uint8_t* position, int length)
 {
-    std::uint64_t bytes;
-    std::memcpy(&bytes, position - length, 8);
+    std::uint64_t bytes = 0;
+    for (int k = 0; k < length; ++k)
+        bytes |= std::uint64_t { position[k - length] } << (8 * k);
     return _mm_unpacklo_epi8(_mm_cvtsi64_si128(static_cast<long long>(bytes)), _mm_setzero_si128());
 }
 
@@ -135,11 +139,12 @@ constexpr Bytes16 make_pair_pick(int length)
     return pick;
 }
 
-// The rounds side by side (stretch q in lanes q * cell onwards) one after the other in memory.
-template<int L>
-inline void store_in_order(const __m128i (&r)[rounds], std::uint8_t* out)
+// The rounds side by side (stretch q in lanes q * cell onwards) in the order of the steps:
+// hands each piece to emit(offset in the group, bytes, how many of them count). Pieces come
+// in rising order, so a piece's bytes past its count are overwritten by the next one.
+template<int L, typename Emit>
+inline void in_order(const __m128i (&r)[rounds], Emit emit)
 {
-    auto store = [](std::uint8_t* to, __m128i bytes) { _mm_storeu_si128(reinterpret_cast<__m128i*>(to), bytes); };
     if constexpr (Layout<L>::cell == 2) {
         __m128i t[8], u[8];
         for (int m = 0; m < 4; ++m) {
@@ -153,8 +158,8 @@ inline void store_in_order(const __m128i (&r)[rounds], std::uint8_t* out)
             u[4 * h + 3] = _mm_unpackhi_epi32(t[4 * h + 1], t[4 * h + 3]);
         }
         for (int m = 0; m < 4; ++m) {
-            store(out + 32 * m, _mm_unpacklo_epi64(u[m], u[4 + m]));
-            store(out + 32 * m + 16, _mm_unpackhi_epi64(u[m], u[4 + m]));
+            emit(32 * m, _mm_unpacklo_epi64(u[m], u[4 + m]), 16);
+            emit(32 * m + 16, _mm_unpackhi_epi64(u[m], u[4 + m]), 16);
         }
     } else if constexpr (Layout<L>::cell == 4) {
         const __m128i compact = _mm_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -128, -128, -128, -128);
@@ -169,10 +174,8 @@ inline void store_in_order(const __m128i (&r)[rounds], std::uint8_t* out)
             o[h][3] = _mm_unpackhi_epi64(t1, t3);
         }
         for (int stretch = 0; stretch < 4; ++stretch)
-            for (int h = 0; h < 2; ++h) {
-                std::uint8_t* to = out + stretch * 8 * L + h * 4 * L;
-                store(to, L == 4 ? o[h][stretch] : _mm_shuffle_epi8(o[h][stretch], compact));
-            }
+            for (int h = 0; h < 2; ++h)
+                emit(stretch * 8 * L + h * 4 * L, L == 4 ? o[h][stretch] : _mm_shuffle_epi8(o[h][stretch], compact), 4 * L);
     } else {
         static constexpr Bytes16 pairs = make_pair_pick(L);
         const __m128i pick = load(pairs);
@@ -180,15 +183,51 @@ inline void store_in_order(const __m128i (&r)[rounds], std::uint8_t* out)
             for (int m = 0; m < 4; ++m) {
                 __m128i two = stretch == 0 ? _mm_unpacklo_epi64(r[2 * m], r[2 * m + 1])
                                            : _mm_unpackhi_epi64(r[2 * m], r[2 * m + 1]);
-                store(out + stretch * 8 * L + m * 2 * L, L == 8 ? two : _mm_shuffle_epi8(two, pick));
+                emit(stretch * 8 * L + m * 2 * L, L == 8 ? two : _mm_shuffle_epi8(two, pick), 2 * L);
             }
     }
+}
+
+template<int L>
+inline void store_in_order(const __m128i (&r)[rounds], std::uint8_t* out)
+{
+    in_order<L>(r, [out](int offset, __m128i bytes, int) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + offset), bytes);
+    });
+}
+
+// Bit t set where step t of the group has the value 0.
+template<int L>
+inline unsigned __int128 zeros_in_order(const __m128i (&r)[rounds])
+{
+    unsigned __int128 zeros = 0;
+    in_order<L>(r, [&zeros](int offset, __m128i bytes, int count) {
+        unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_setzero_si128())));
+        zeros |= static_cast<unsigned __int128>(bits & ((1u << count) - 1)) << offset;
+    });
+    return zeros;
 }
 
 template<int L>
 class Keystream {
 public:
     using Lay = Layout<L>;
+
+    static __m128i round(__m128i lanes, __m128i neighbour, __m128i wrap)
+    {
+        return _mm_add_epi8(lanes, _mm_add_epi8(_mm_shuffle_epi8(lanes, neighbour), _mm_shuffle_epi8(lanes, wrap)));
+    }
+
+    // The first step after `after` in the group whose value is 0, or -1.
+    static int first_zero_after(const __m128i (&steps)[rounds], int after)
+    {
+        unsigned __int128 zeros = zeros_in_order<L>(steps) >> (after + 1);
+        if (zeros == 0)
+            return -1;
+        auto low = static_cast<std::uint64_t>(zeros);
+        int first = low != 0 ? __builtin_ctzll(low) : 64 + __builtin_ctzll(static_cast<std::uint64_t>(zeros >> 64));
+        return after + 1 + first;
+    }
 
     // The values from position done onwards, as far as needed to reach `until`.
     // Returns the new position: every value before it is the real one.
@@ -220,9 +259,9 @@ public:
             __m128i steps[rounds];
             __m128i smallest = _mm_set1_epi8(-1);
 #pragma GCC unroll 16
-            for (int round = 0; round < rounds; ++round) {
-                lanes = _mm_add_epi8(lanes, _mm_add_epi8(_mm_shuffle_epi8(lanes, neighbour), _mm_shuffle_epi8(lanes, wrap)));
-                steps[round] = lanes;
+            for (int at = 0; at < rounds; ++at) {
+                lanes = round(lanes, neighbour, wrap);
+                steps[at] = lanes;
                 smallest = _mm_min_epu8(smallest, lanes);
             }
             std::uint8_t* out = values + done;
@@ -234,13 +273,11 @@ public:
                 window = next;
                 continue;
             }
-            // The first stretch with a zero is right up to it; the rest starts again after it.
-            int stretch = __builtin_ctz(zeros) / Lay::cell;
-            std::uint8_t* from = out + stretch * Lay::stretch_steps;
-            auto* zero = static_cast<std::uint8_t*>(std::memchr(from, 0, Lay::stretch_steps));
+            // Right up to the first zero; the group starts again after it.
+            std::uint8_t* zero = out + first_zero_after(steps, -1);
             *zero = 1;
             done = zero + 1 - values;
-            window = window_at(zero + 1, L);
+            window = window_before(zero + 1, L);
         }
         return done;
     }
@@ -338,7 +375,7 @@ void combine(RotorState& state, std::uint8_t* data, std::size_t blocks)
     int index = static_cast<int>(state.rotor_index);
     for (int s = -L; s < 0; ++s)
         values[s] = state.rotor_key[(index + s + L) % L];
-    __m128i window = window_at(values, L);
+    __m128i window = window_before(values, L);
     std::ptrdiff_t done = 0;
 
     for (std::size_t block = 0; block < blocks; block += chunk_blocks) {
@@ -365,7 +402,7 @@ void combine(RotorState& state, std::uint8_t* data, std::size_t blocks)
 
 bool lanes_available()
 {
-    static const bool available = __builtin_cpu_supports("ssse3");
+    static const bool available = __builtin_cpu_supports("avx2");
     return available;
 }
 

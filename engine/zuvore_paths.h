@@ -12,7 +12,7 @@ namespace engine::zuvore_paths {
 // Portable: one routine per key length with the key state in registers.
 void registers(RotorState& state, std::span<std::uint8_t> data);
 
-// SSSE3: the key values of several stretches of the stream advanced side by side in
+// AVX2: the key values of several stretches of the stream advanced side by side in
 // one vector; each stretch starts from a precomputed linear jump and is cut short at
 // the first sum that has to become 1. Key lengths 2 to 8.
 bool lanes_available();
