@@ -1,7 +1,7 @@
 #include "accelerator.h"
 
 #include "menu.h"
-#include "menu_text_line.h"
+#include "resource_text_line.h"
 #include "window_system.h"
 
 #include <cctype>

@@ -1,5 +1,7 @@
 #include "dialog_template.h"
 
+#include "resource_text_line.h"
+
 #include "controls.h"
 #include "dialogs.h"
 #include "platform/charset.h"
@@ -116,69 +118,7 @@ const StyleWords* class_words(std::string_view class_name)
     return nullptr;
 }
 
-// One line split into words; quoted words keep their blanks.
-struct Word {
-    std::string text;
-    bool quoted = false;
-};
-
-std::optional<std::vector<Word>> split_words(std::string_view line, std::string& error)
-{
-    std::vector<Word> words;
-    std::size_t i = 0;
-    while (i < line.size()) {
-        char c = line[i];
-        if (c == ' ' || c == '\t' || c == '\r') {
-            ++i;
-            continue;
-        }
-        if (c == '#')
-            break;
-        Word word;
-        if (c == '"') {
-            word.quoted = true;
-            ++i;
-            bool closed = false;
-            while (i < line.size()) {
-                char d = line[i++];
-                if (d == '"') {
-                    closed = true;
-                    break;
-                }
-                if (d == '\\' && i < line.size()) {
-                    char e = line[i++];
-                    word.text += e == 'n' ? '\n' : e == 't' ? '\t' : e;
-                    continue;
-                }
-                word.text += d;
-            }
-            if (!closed) {
-                error = "unterminated text";
-                return std::nullopt;
-            }
-        } else {
-            while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r')
-                word.text += line[i++];
-        }
-        words.push_back(std::move(word));
-    }
-    return words;
-}
-
-std::optional<int> number_of(const Word& word)
-{
-    if (word.quoted || word.text.empty())
-        return std::nullopt;
-    int value = 0;
-    const char* begin = word.text.data();
-    const char* end = begin + word.text.size();
-    auto [rest, failure] = std::from_chars(begin, end, value);
-    if (failure != std::errc() || rest != end)
-        return std::nullopt;
-    return value;
-}
-
-std::optional<std::uint32_t> styles_of(const std::vector<Word>& words, std::size_t from, const StyleWords* words_of_class,
+std::optional<std::uint32_t> styles_of(const std::vector<TextWord>& words, std::size_t from, const StyleWords* words_of_class,
                                        std::string& error)
 {
     std::uint32_t result = 0;
@@ -210,13 +150,6 @@ std::optional<std::uint32_t> styles_of(const std::vector<Word>& words, std::size
     return result;
 }
 
-std::optional<std::string> ansi_text(const Word& word, std::string& error)
-{
-    auto text = utf8_to_ansi(word.text);
-    if (!text)
-        error = "text has characters outside the Windows character set";
-    return text;
-}
 
 std::map<int, DialogTemplate>& store()
 {
@@ -243,19 +176,19 @@ TemplateParse parse_dialog_templates(std::string_view utf8_text)
         start = end + 1;
         ++line_number;
         std::string error;
-        auto split = split_words(line, error);
+        auto split = split_text_line(line, error);
         if (!split) {
             fail(error);
             continue;
         }
-        const std::vector<Word>& words = *split;
+        const std::vector<TextWord>& words = *split;
         if (words.empty())
             continue;
         const std::string& keyword = words[0].text;
         if (keyword == "dialog") {
             if (current)
                 fail("dialog inside dialog " + std::to_string(current->number));
-            auto number = words.size() == 2 ? number_of(words[1]) : std::nullopt;
+            auto number = words.size() == 2 ? whole_number(words[1]) : std::nullopt;
             if (!number) {
                 fail("dialog needs one number");
                 current.reset();
@@ -273,15 +206,15 @@ TemplateParse parse_dialog_templates(std::string_view utf8_text)
             parse.dialogs.push_back(std::move(*current));
             current.reset();
         } else if (keyword == "caption" && words.size() == 2 && words[1].quoted) {
-            if (auto text = ansi_text(words[1], error))
+            if (auto text = ansi_word(words[1], error))
                 current->caption = *text;
             else
                 fail(error);
         } else if (keyword == "class" && words.size() == 2) {
             current->class_name = words[1].text;
         } else if ((keyword == "at" || keyword == "size") && words.size() == 3) {
-            auto a = number_of(words[1]);
-            auto b = number_of(words[2]);
+            auto a = whole_number(words[1]);
+            auto b = whole_number(words[2]);
             if (!a || !b) {
                 fail(keyword + " needs two numbers");
             } else if (keyword == "at") {
@@ -295,7 +228,7 @@ TemplateParse parse_dialog_templates(std::string_view utf8_text)
             else
                 fail(error);
         } else if (keyword == "font" && words.size() == 3 && words[1].quoted) {
-            auto size = number_of(words[2]);
+            auto size = whole_number(words[2]);
             if (!size) {
                 fail("font needs a name and a size");
                 continue;
@@ -307,11 +240,11 @@ TemplateParse parse_dialog_templates(std::string_view utf8_text)
                 fail("control needs: id class x y width height \"text\" [styles]");
                 continue;
             }
-            auto id = number_of(words[1]);
-            auto x = number_of(words[3]);
-            auto y = number_of(words[4]);
-            auto width = number_of(words[5]);
-            auto height = number_of(words[6]);
+            auto id = whole_number(words[1]);
+            auto x = whole_number(words[3]);
+            auto y = whole_number(words[4]);
+            auto width = whole_number(words[5]);
+            auto height = whole_number(words[6]);
             if (!id || !x || !y || !width || !height) {
                 fail("control needs numbers for id and place");
                 continue;
@@ -320,7 +253,7 @@ TemplateParse parse_dialog_templates(std::string_view utf8_text)
             control.id = *id;
             control.class_name = words[2].text;
             control.units = Rect{*x, *y, *x + *width, *y + *height};
-            auto text = ansi_text(words[7], error);
+            auto text = ansi_word(words[7], error);
             auto styles = text ? styles_of(words, 8, class_words(control.class_name), error) : std::nullopt;
             if (!text || !styles) {
                 fail(error);

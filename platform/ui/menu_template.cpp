@@ -1,7 +1,7 @@
 #include "menu_template.h"
 
 #include "menu.h"
-#include "menu_text_line.h"
+#include "resource_text_line.h"
 
 #include <map>
 #include <optional>

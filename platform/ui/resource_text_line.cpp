@@ -1,4 +1,4 @@
-#include "menu_text_line.h"
+#include "resource_text_line.h"
 
 #include "platform/charset.h"
 

@@ -1,6 +1,7 @@
 #pragma once
 
-// Inside platform/ui only: one line of the menu and accelerator text forms
+// Inside platform/ui only: one line of the resource text forms (dialog
+// templates, menus, accelerator tables)
 // split into words. Quoted words keep their blanks and know the escapes
 // \t, \n, \" and \\; "#" outside quotes starts a comment.
 
