@@ -26,6 +26,9 @@ constexpr int message_no_room = 6;
 constexpr int message_no_size = 8;
 constexpr int message_write_failed = 10;
 constexpr int message_no_temp_room = 19;
+// The new archive reaches the disk before it takes the old one's place; its
+// write-back starts every few MiB, so that this flush finds little left to write.
+constexpr std::uint64_t write_behind_stride = 8 << 20;
 
 // Owns the files of one add: on every way out both archives are closed and a
 // temporary archive that did not take the old one's place is deleted.
@@ -149,6 +152,7 @@ int add_to_archive(const std::string& archive_path, const std::vector<std::strin
     }
     context.archive_out_path = temp_archive->dos_path();
     context.archive_out = std::move(temp_archive.value());
+    context.archive_out->write_behind(write_behind_stride);
 
     const std::size_t count = std::min(names.size(), sizes.size());
     std::vector<bool> processed(count, false);

@@ -2,12 +2,10 @@
 
 #include "engine/crc16.h"
 #include "engine/engine_context.h"
-#include "engine/engine_temp_file.h"
 #include "engine/engine_ui.h"
 #include "engine/member_cipher.h"
 #include "engine/member_header.h"
 #include "engine/progress_fields.h"
-#include "engine/read_fully.h"
 #include "platform/charset.h"
 #include "shell/messages.h"
 #include "shell/operation_state.h"
@@ -20,10 +18,8 @@ namespace engine {
 namespace {
 
 constexpr int message_cannot_open = 3;
-constexpr int message_cannot_create = 4;
 constexpr int message_date_time = 7;
 constexpr int message_write_failed = 10;
-constexpr int message_read_failed = 13;
 constexpr int message_too_large = 20;
 constexpr int message_invalid_name = 21;
 constexpr std::uint64_t largest_stored_size = std::numeric_limits<std::uint32_t>::max();
@@ -52,27 +48,12 @@ std::int32_t time_stamp_from(std::int64_t unix_seconds)
     return static_cast<std::int32_t>(unix_seconds);
 }
 
-// Copies the whole temporary file behind the reserved header; the byte count, or nullopt after a failure.
-std::optional<std::uint64_t> store_data(platform::File& data, platform::File& archive, std::uint16_t& running_crc)
+// Passes over a member whose data is already behind its reserved header:
+// the archive is cut back to where the header began.
+bool withdraw_member(platform::File& archive, std::int64_t header_position)
 {
-    auto& buffer = operation_context().io_buffer;
-    std::uint64_t count = 0;
-    for (;;) {
-        std::int64_t got = read_fully(data, buffer);
-        if (got < 0) {
-            fail_with(message_read_failed);
-            return std::nullopt;
-        }
-        if (got == 0)
-            return count;
-        std::span<const std::uint8_t> piece(buffer.data(), static_cast<std::size_t>(got));
-        if (archive.write(piece) != got) {
-            fail_with(message_write_failed);
-            return std::nullopt;
-        }
-        running_crc = crc_update(running_crc, piece);
-        count += static_cast<std::uint64_t>(got);
-    }
+    return archive.seek(header_position, platform::SeekOrigin::Begin) == header_position
+        && archive.truncate(header_position);
 }
 
 }
@@ -108,49 +89,50 @@ int encrypt_member()
         return 0;
     }
 
-    auto temp = EngineTempFile::create();
-    if (!temp) {
-        source->close();
-        fail_with(message_cannot_create);
-        return 0;
-    }
-    ui.set_field_text(field_status, std::string(status_encrypting));
-    int stopped = run_member_cipher(state.use_des, true, *source, temp->file());
-    source->close();
-    if (stopped != 0 || state.abort_flag) {
-        state.abort_flag = true;
-        return 0;
-    }
-    // The file may have grown while it was read.
-    if (static_cast<std::uint64_t>(temp->file().size()) > largest_stored_size) {
-        shell::show_message(message_too_large);
-        return 0;
-    }
-    if (temp->file().seek(0, platform::SeekOrigin::Begin) != 0) {
-        fail_with(message_read_failed);
-        return 0;
-    }
-
     platform::File& archive = *context.archive_out;
     const std::int64_t header_position = archive.seek(0, platform::SeekOrigin::Current);
     const std::string_view method = state.use_des ? method_des : method_srotor;
     header.data_crc = 0;
     compose_member_header(header, method, 0, 0);
     if (header_position < 0 || !write_member_header(archive)) {
+        source->close();
         if (!state.abort_flag)
             fail_with(message_write_failed);
         return 0;
     }
+    const std::int64_t data_position = archive.seek(0, platform::SeekOrigin::Current);
+
+    // The cipher writes straight behind the reserved header; a failure or a
+    // cancel discards the whole temporary archive, so no partial member survives.
+    ui.set_field_text(field_status, std::string(status_encrypting));
+    std::uint16_t running_crc = 0;
+    archive.observe_writes([&running_crc](std::span<const std::uint8_t> bytes) {
+        running_crc = crc_update(running_crc, bytes);
+    });
+    int stopped = run_member_cipher(state.use_des, true, *source, archive);
+    archive.observe_writes({});
+    source->close();
+    if (stopped != 0 || state.abort_flag) {
+        state.abort_flag = true;
+        return 0;
+    }
+    const std::int64_t data_end = archive.seek(0, platform::SeekOrigin::Current);
+    const std::uint64_t stored = static_cast<std::uint64_t>(data_end - data_position);
+    // The file may have grown while it was read.
+    if (stored > largest_stored_size) {
+        if (!withdraw_member(archive, header_position)) {
+            fail_with(message_write_failed);
+            return 0;
+        }
+        shell::show_message(message_too_large);
+        return 0;
+    }
 
     ui.set_field_text(field_status, std::string(status_storing));
-    std::uint16_t running_crc = 0;
-    auto stored = store_data(temp->file(), archive, running_crc);
-    if (!stored)
-        return 0;
     header.data_crc = running_crc;
-    compose_member_header(header, method, static_cast<std::uint32_t>(*stored), time_stamp_from(*modified));
+    compose_member_header(header, method, static_cast<std::uint32_t>(stored), time_stamp_from(*modified));
     if (archive.seek(header_position, platform::SeekOrigin::Begin) != header_position || !write_member_header(archive)
-        || archive.seek(0, platform::SeekOrigin::End) < 0) {
+        || archive.seek(data_end, platform::SeekOrigin::Begin) != data_end) {
         if (!state.abort_flag)
             fail_with(message_write_failed);
         return 0;

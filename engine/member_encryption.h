@@ -3,9 +3,10 @@
 namespace engine {
 
 // Encrypts the file named by current_header's member_name (relative to the
-// current directory) with the chosen cipher into a temporary file and stores
-// it in archive_out behind its member header. 1 when it became a member, 0
-// when it was passed over (message shown) or the operation is being aborted.
+// current directory) with the chosen cipher straight into archive_out behind
+// its member header, which is written again with the CRC and size once the
+// data is in. 1 when it became a member, 0 when it was passed over (message
+// shown) or the operation is being aborted.
 int encrypt_member();
 
 }

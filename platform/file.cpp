@@ -11,8 +11,10 @@
 #include <cstdint>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <optional>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace platform {
@@ -99,8 +101,35 @@ struct File::State {
     std::optional<DosDateTime> stamp;
     bool written_since_stamp = false;
 
+    std::function<void(std::span<const std::uint8_t>)> write_observer;
+    std::size_t buffer_observed = 0;  // bytes at the buffer's start already shown to the observer
+    std::uint64_t write_behind_stride = 0;
+    std::int64_t write_behind_from = 0;   // first byte whose write-back has not been started
+
+    // Data up to `end` has gone to the host: start its write-back once a stride has gathered.
+    void written_out_to(std::int64_t end)
+    {
+        if (write_behind_stride == 0 || end - write_behind_from < static_cast<std::int64_t>(write_behind_stride))
+            return;
+        // Without a wait it neither blocks nor takes the error that the final flush must report.
+        ::sync_file_range(descriptor.get(), write_behind_from, end - write_behind_from, SYNC_FILE_RANGE_WRITE);
+        write_behind_from = end;
+    }
+
+    // The observer sees buffered writes in whole pieces, which costs it far fewer calls.
+    void show_buffered_writes()
+    {
+        if (use != BufferUse::Writing || buffer_observed >= buffer_length)
+            return;
+        if (write_observer)
+            write_observer(std::span(buffer).subspan(buffer_observed, buffer_length - buffer_observed));
+        buffer_observed = buffer_length;
+    }
+
     bool flush_buffer()
     {
+        show_buffered_writes();
+        buffer_observed = 0;
         if (use != BufferUse::Writing) {
             use = BufferUse::Empty;
             buffer_length = 0;
@@ -109,6 +138,8 @@ struct File::State {
         const bool complete = write_at(descriptor.get(), buffer.data(), buffer_length, buffer_offset) == buffer_length;
         if (!complete)
             write_failed = true;
+        else
+            written_out_to(buffer_offset + static_cast<std::int64_t>(buffer_length));
         use = BufferUse::Empty;
         buffer_length = 0;
         return complete;
@@ -295,6 +326,10 @@ std::int64_t File::write(std::span<const std::uint8_t> data)
         if (written != accepted.size())
             state.write_failed = true;
         state.position += static_cast<std::int64_t>(written);
+        if (state.write_observer)
+            state.write_observer(accepted.first(written));
+        if (written == accepted.size())
+            state.written_out_to(state.position);
         return static_cast<std::int64_t>(written);
     }
     if (state.use == State::BufferUse::Empty) {
@@ -372,6 +407,34 @@ DosError File::set_date_time(DosDateTime packed)
     if (!m_state->apply_stamp())
         return dos_error_from_errno(errno);
     return DosError::None;
+}
+
+bool File::truncate(std::int64_t length)
+{
+    if (!is_open() || !m_state->writable || length < 0)
+        return false;
+    auto& state = *m_state;
+    if (!state.flush_buffer() || ::ftruncate(state.descriptor.get(), static_cast<off_t>(length)) != 0)
+        return false;
+    state.written_since_stamp = true;
+    state.write_behind_from = std::min(state.write_behind_from, length);
+    return true;
+}
+
+void File::observe_writes(std::function<void(std::span<const std::uint8_t>)> observer)
+{
+    if (!m_state)
+        return;
+    m_state->show_buffered_writes();
+    m_state->write_observer = std::move(observer);
+}
+
+void File::write_behind(std::uint64_t stride)
+{
+    if (!m_state)
+        return;
+    m_state->write_behind_stride = stride;
+    m_state->write_behind_from = m_state->position;
 }
 
 bool File::flush_to_disk()

@@ -4,6 +4,7 @@
 #include "result.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -51,6 +52,18 @@ public:
     // Sticks through the close that follows, as on DOS.
     DosError set_date_time(DosDateTime packed);
 
+    // Cuts the file to `length` bytes (zeros added when it is longer); the
+    // position stays where it is. False when the host refused.
+    bool truncate(std::int64_t length);
+
+    // From now on every byte that a write accepts is shown to `observer`, in
+    // the order of the writes, until another observer (or an empty function)
+    // is set. Buffered bytes are shown when the buffer goes to the host, at
+    // the latest when the observer is replaced.
+    void observe_writes(std::function<void(std::span<const std::uint8_t>)> observer);
+    // Starts the disk's write-back each time `stride` more bytes have gone to
+    // the host, so that flush_to_disk waits only for the tail; 0 stops it.
+    void write_behind(std::uint64_t stride);
     // Writes the buffer out and makes the data reach the disk (fsync).
     bool flush_to_disk();
     // False when buffered data could not be written or the host close failed;

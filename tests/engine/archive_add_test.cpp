@@ -49,6 +49,55 @@ TEST_F(ArchiveAdd, NewArchiveHoldsTheFilesInSelectionOrderAndTheEndMarker)
     EXPECT_TRUE(temporary_files().empty());
 }
 
+// Members many times the file layer's buffer, in front of old members: each is whole behind its own
+// header, the header's CRC is that of exactly its stored bytes, and each comes back out as it went in.
+TEST_F(ArchiveAdd, LargeMembersOfBothCiphersAreStoredWholeInFrontOfTheOldOnes)
+{
+    const std::size_t lengths[] = { 200001, 1, 65536 };
+    std::filesystem::create_directories(host("C:\\OUT"));
+    for (bool des : { true, false }) {
+        shell::operation_state().use_des = des;
+        make_old_archive(2);
+        std::vector<std::string> names;
+        for (std::size_t length : lengths) {
+            names.push_back("L" + std::to_string(length) + ".BIN");
+            write_file("C:\\" + names.back(), some_bytes(length, static_cast<std::uint32_t>(length)));
+        }
+        append_mode();
+        ASSERT_EQ(add("C:\\OLD.VX2", names), 0);
+        ASSERT_FALSE(shell::operation_state().abort_flag);
+
+        bool marker = false;
+        const Bytes archive = read_file("C:\\OLD.VX2");
+        auto members = parse_archive(archive, &marker);
+        EXPECT_TRUE(marker);
+        ASSERT_EQ(members.size(), 5u);
+        for (std::size_t i = 0; i < members.size(); ++i) {
+            std::size_t data = members[i].header_offset + 2 + archive[members[i].header_offset];
+            EXPECT_EQ(members[i].crc,
+                      engine::crc_paths::bytewise(0, std::span(archive).subspan(data, members[i].stored_size)))
+                << members[i].name;
+        }
+        for (std::size_t i = 0; i < std::size(lengths); ++i) {
+            std::uint64_t length = lengths[i];
+            EXPECT_EQ(members[i].name, names[i]);
+            EXPECT_EQ(members[i].stored_size, des ? (length + 7) / 8 * 8 + 1 : 4 + (length + 127) / 128 * 128);
+        }
+
+        for (const auto& name : names)
+            std::filesystem::remove(host("C:\\" + name));
+        EXPECT_EQ(extract("C:\\OLD.VX2", names), 0);
+        EXPECT_FALSE(shell::operation_state().abort_flag);
+        for (std::size_t i = 0; i < std::size(lengths); ++i)
+            EXPECT_EQ(read_file("C:\\OUT\\" + names[i]), some_bytes(lengths[i], static_cast<std::uint32_t>(lengths[i])))
+                << names[i] << (des ? " DES" : " Z-Uvore");
+        EXPECT_TRUE(temporary_files().empty());
+        std::filesystem::remove_all(host("C:\\OUT"));
+        std::filesystem::create_directories(host("C:\\OUT"));
+        shell::operation_state().append_mode = false;
+    }
+}
+
 TEST_F(ArchiveAdd, NewFilesComeFirstThenTheOldMembersInTheirOrder)
 {
     make_old_archive(5);

@@ -72,7 +72,11 @@ TEST_F(ArchiveFaults, AShortWriteAtEachWritePointOfAnAdd)
 
 TEST_F(ArchiveFaults, AFullDiskDuringAnAdd)
 {
-    for (std::uint64_t space : { 0ULL, 100ULL, 3000ULL, 5200ULL, 30000ULL }) {
+    // The new archive is all an add writes, its headers twice: a disk one byte short of it is full.
+    add_with(Plan {});
+    ASSERT_FALSE(shell::operation_state().abort_flag);
+    const std::uint64_t whole = read_file("C:\\OLD.VX2").size();
+    for (std::uint64_t space : std::initializer_list<std::uint64_t> { 0, 100, 3000, 5200, 20000, whole - 1 }) {
         Plan plan;
         plan.disk_space = space;
         add_with(plan);

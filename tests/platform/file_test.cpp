@@ -96,6 +96,90 @@ TEST_F(FileTest, AHandleLeftOpenIsWrittenOutWhenItEnds)
     EXPECT_EQ(read("left.txt"), "kept");
 }
 
+// What a CRC over the written data relies on: every accepted byte, once, in the order written,
+// whether it went through the buffer or straight to the host; with write-behind on, the data is the same.
+TEST_F(FileTest, AnObserverSeesEveryAcceptedByteInTheOrderWritten)
+{
+    auto file = File::create("D:\\observed.bin");
+    ASSERT_TRUE(file.ok());
+    file->write_behind(4096);
+    // Bytes still in the buffer when the observer comes are not its business.
+    std::vector<std::uint8_t> before = pattern_bytes(10, 50);
+    ASSERT_EQ(file->write(before), 10);
+    std::vector<std::uint8_t> seen;
+    file->observe_writes([&seen](std::span<const std::uint8_t> data) { seen.insert(seen.end(), data.begin(), data.end()); });
+    std::vector<std::uint8_t> written;
+    std::uint8_t seed = 1;
+    for (std::size_t size : { 27, 1, 512, 65535, 65536, 70000, 3, 200000 }) {
+        auto data = pattern_bytes(size, seed++);
+        ASSERT_EQ(file->write(data), static_cast<std::int64_t>(size));
+        written.insert(written.end(), data.begin(), data.end());
+    }
+    // A header written again over the start is seen as well, after what came before it.
+    auto header = pattern_bytes(27, 99);
+    ASSERT_EQ(file->seek(0, SeekOrigin::Begin), 0);
+    ASSERT_EQ(file->write(header), 27);
+    file->observe_writes({});
+    EXPECT_EQ(seen.size(), written.size() + header.size());
+    EXPECT_TRUE(std::equal(written.begin(), written.end(), seen.begin()));
+    EXPECT_TRUE(std::equal(header.begin(), header.end(), seen.begin() + static_cast<std::ptrdiff_t>(written.size())));
+
+    ASSERT_EQ(file->seek(0, SeekOrigin::End), static_cast<std::int64_t>(before.size() + written.size()));
+    ASSERT_EQ(file->write(pattern_bytes(100, 7)), 100);
+    EXPECT_TRUE(file->flush_to_disk());
+    EXPECT_EQ(seen.size(), written.size() + header.size());
+    ASSERT_TRUE(file->close());
+    written.insert(written.begin(), before.begin(), before.end());
+    std::copy(header.begin(), header.end(), written.begin());
+    auto tail = pattern_bytes(100, 7);
+    written.insert(written.end(), tail.begin(), tail.end());
+    auto on_disk = read("observed.bin");
+    ASSERT_EQ(on_disk.size(), written.size());
+    EXPECT_TRUE(std::equal(written.begin(), written.end(), reinterpret_cast<const std::uint8_t*>(on_disk.data())));
+
+    // A short write shows only the bytes it took, buffered or not.
+    for (std::size_t size : { 100, 140000 }) {
+        faults::install(plan([](faults::Plan& p) { p.short_write_at = 1; }));
+        auto short_file = File::create("D:\\short.bin");
+        ASSERT_TRUE(short_file.ok());
+        std::size_t observed = 0;
+        short_file->observe_writes([&observed](std::span<const std::uint8_t> data) { observed += data.size(); });
+        EXPECT_EQ(short_file->write(pattern_bytes(size, 3)), static_cast<std::int64_t>(size / 2)) << size;
+        short_file->observe_writes({});
+        EXPECT_EQ(observed, size / 2) << size;
+        short_file->close();
+        faults::clear();
+    }
+}
+
+// A member passed over after its data was written is cut off again.
+TEST_F(FileTest, TruncateCutsOrExtendsTheFileAndKeepsThePosition)
+{
+    auto file = File::create("D:\\cut.bin");
+    ASSERT_TRUE(file.ok());
+    ASSERT_EQ(file->write(pattern_bytes(1000, 5)), 1000);   // still in the buffer
+    EXPECT_TRUE(file->truncate(600));
+    EXPECT_EQ(file->size(), 600);
+    EXPECT_EQ(file->seek(0, SeekOrigin::Current), 1000);
+    ASSERT_EQ(file->write(bytes("x")), 1);
+    EXPECT_EQ(file->size(), 1001);
+    EXPECT_FALSE(file->truncate(-1));
+    ASSERT_TRUE(file->close());
+    EXPECT_FALSE(file->truncate(0));
+
+    auto expected = pattern_bytes(600, 5);
+    expected.resize(1000, 0);
+    expected.push_back('x');
+    auto on_disk = read("cut.bin");
+    ASSERT_EQ(on_disk.size(), expected.size());
+    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), reinterpret_cast<const std::uint8_t*>(on_disk.data())));
+
+    auto reading = File::open("D:\\cut.bin", OpenMode::Read);
+    ASSERT_TRUE(reading.ok());
+    EXPECT_FALSE(reading->truncate(10));
+    EXPECT_EQ(reading->size(), 1001);
+}
+
 TEST_F(FileTest, InjectedWriteAndCloseFailuresAreReported)
 {
     faults::install(plan([](faults::Plan& p) { p.short_write_at = 3; }));
