@@ -185,10 +185,19 @@ void zuvore_path(benchmark::State& state, void (*path)(engine::RotorState&, std:
 void zuvore_combine_blocks(benchmark::State& state)
 {
     zuvore_path(state, engine::combine_blocks);
-    bool lanes = state.range(0) >= 2 && engine::zuvore_paths::lanes_available();
-    state.SetLabel(lanes ? "lanes (AVX2)" : "registers");
 }
 BENCHMARK(zuvore_combine_blocks)->DenseRange(1, 8);
+
+// The lanes path for every length it takes, whether or not combine_blocks chooses it.
+void zuvore_lanes(benchmark::State& state)
+{
+    if (!engine::zuvore_paths::lanes_available()) {
+        state.SkipWithError("no AVX2");
+        return;
+    }
+    zuvore_path(state, engine::zuvore_paths::lanes);
+}
+BENCHMARK(zuvore_lanes)->DenseRange(2, 8);
 
 // The portable path on its own, for machines without AVX2.
 void zuvore_registers(benchmark::State& state)
