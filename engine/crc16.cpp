@@ -68,10 +68,13 @@ constexpr std::uint64_t fold_constant(unsigned distance)
 }
 
 // Low lane multiplies the register's first (higher-degree) half, high lane the second.
-__attribute__((target("pclmul,sse4.1"))) __m128i fold_constants(unsigned distance)
+// Worked out when compiling: at run time they would cost more than folding a few kilobytes.
+template<unsigned distance>
+__attribute__((target("pclmul,sse4.1"))) __m128i fold_constants()
 {
-    return _mm_set_epi64x(static_cast<long long>(fold_constant(distance)),
-                          static_cast<long long>(fold_constant(distance + 64)));
+    constexpr std::uint64_t first = fold_constant(distance);
+    constexpr std::uint64_t second = fold_constant(distance + 64);
+    return _mm_set_epi64x(static_cast<long long>(first), static_cast<long long>(second));
 }
 
 __attribute__((target("pclmul,sse4.1"))) __m128i fold(__m128i value, __m128i constants, __m128i next)
@@ -140,7 +143,7 @@ __attribute__((target("pclmul,sse4.1"))) std::uint16_t carryless(std::uint16_t r
     at += 64;
     left -= 64;
 
-    const __m128i by512 = fold_constants(512);
+    const __m128i by512 = fold_constants<512>();
     while (left >= 64) {
         lane0 = fold(lane0, by512, load128(at));
         lane1 = fold(lane1, by512, load128(at + 16));
@@ -150,7 +153,7 @@ __attribute__((target("pclmul,sse4.1"))) std::uint16_t carryless(std::uint16_t r
         left -= 64;
     }
 
-    const __m128i by128 = fold_constants(128);
+    const __m128i by128 = fold_constants<128>();
     __m128i folded = fold(lane0, by128, lane1);
     folded = fold(folded, by128, lane2);
     folded = fold(folded, by128, lane3);
