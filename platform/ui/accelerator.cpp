@@ -12,14 +12,6 @@ namespace platform::ui {
 
 namespace {
 
-std::string name_key(std::string_view name)
-{
-    std::string key(name);
-    for (char& c : key)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return key;
-}
-
 std::map<std::string, AcceleratorTable>& tables()
 {
     static std::map<std::string, AcceleratorTable> store;
@@ -34,7 +26,7 @@ std::optional<int> virtual_key_named(const std::string& name)
         {"END", key::end},       {"PAGEUP", key::page_up},    {"PAGEDOWN", key::page_down},
         {"LEFT", key::left},     {"UP", key::up},             {"RIGHT", key::right},   {"DOWN", key::down},
     };
-    std::string upper = name_key(name);
+    std::string upper = resource_name_key(name);
     if (upper.size() == 1 && std::isalnum(static_cast<unsigned char>(upper[0])))
         return upper[0];
     if (upper.size() >= 2 && upper[0] == 'F') {
@@ -166,7 +158,7 @@ std::vector<std::string> load_accelerator_resources(const std::vector<std::strin
         for (auto& error : parse.errors)
             errors.push_back(std::move(error));
         for (auto& table : parse.tables) {
-            std::string key = name_key(table.name);
+            std::string key = resource_name_key(table.name);
             tables()[key] = std::move(table);
         }
     }
@@ -175,7 +167,7 @@ std::vector<std::string> load_accelerator_resources(const std::vector<std::strin
 
 AcceleratorTable load_accelerators(std::string_view name)
 {
-    auto found = tables().find(name_key(name));
+    auto found = tables().find(resource_name_key(name));
     return found == tables().end() ? AcceleratorTable{} : found->second;
 }
 

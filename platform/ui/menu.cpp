@@ -2,6 +2,7 @@
 
 #include "menu_internals.h"
 #include "menu_template.h"
+#include "resource_text_line.h"
 
 #include <cctype>
 #include <map>
@@ -10,14 +11,6 @@
 namespace platform::ui {
 
 namespace {
-
-std::string name_key(std::string_view name)
-{
-    std::string key(name);
-    for (char& c : key)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return key;
-}
 
 std::map<std::string, MenuTemplate>& templates()
 {
@@ -131,13 +124,13 @@ bool set_class_menu(std::string_view class_name, std::string_view menu_name)
 {
     if (!is_class_registered(class_name))
         return false;
-    class_menus()[name_key(class_name)] = std::string(menu_name);
+    class_menus()[resource_name_key(class_name)] = std::string(menu_name);
     return true;
 }
 
 void give_class_menu(WindowHandle window)
 {
-    auto found = class_menus().find(name_key(class_name(window)));
+    auto found = class_menus().find(resource_name_key(class_name(window)));
     if (found == class_menus().end())
         return;
     if (MenuHandle menu = load_menu(found->second); menu && !set_menu(window, menu))
@@ -152,7 +145,7 @@ std::vector<std::string> load_menu_resources(const std::vector<std::string_view>
         for (auto& error : parse.errors)
             errors.push_back(std::move(error));
         for (auto& menu : parse.menus) {
-            std::string key = name_key(menu.name);
+            std::string key = resource_name_key(menu.name);
             templates()[key] = std::move(menu);
         }
     }
@@ -169,7 +162,7 @@ std::vector<std::string> menu_resource_names()
 
 MenuHandle load_menu(std::string_view name)
 {
-    auto found = templates().find(name_key(name));
+    auto found = templates().find(resource_name_key(name));
     if (found == templates().end())
         return {};
     return make_menu(found->second.items, {});

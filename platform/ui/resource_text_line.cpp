@@ -2,6 +2,7 @@
 
 #include "platform/charset.h"
 
+#include <cctype>
 #include <charconv>
 
 namespace platform::ui {
@@ -67,6 +68,14 @@ std::optional<std::string> ansi_word(const TextWord& word, std::string& error)
     if (!text)
         error = "text has characters outside the Windows character set";
     return text;
+}
+
+std::string resource_name_key(std::string_view name)
+{
+    std::string key(name);
+    for (char& c : key)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return key;
 }
 
 }

@@ -23,6 +23,9 @@ std::optional<int> whole_number(const TextWord& word);
 // The quoted word's UTF-8 text in the Windows character set; `error` set when it has no such form.
 std::optional<std::string> ansi_word(const TextWord& word, std::string& error);
 
+// Resource names (menus, accelerator tables) are looked up ignoring ASCII case.
+std::string resource_name_key(std::string_view name);
+
 // Calls `each` with every line and its number (from 1).
 template <typename EachLine>
 void for_each_text_line(std::string_view text, EachLine each)
