@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# Builds the release preset and runs every benchmark: the cipher programs, then
-# the end-to-end comparison of add, extract and wipe (bench/end_to_end.sh).
+# Builds the release preset and runs every benchmark: the cipher programs, the
+# encryption inside the progress dialog, then the end-to-end comparison of
+# add, extract and wipe (bench/end_to_end.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+tools/setup.sh
 cmake --preset release >/dev/null
-cmake --build --preset release --target bench_ciphers bench_end_to_end
-build/release/bench/bench_ciphers
+cmake --build --preset release --target bench_ciphers bench_end_to_end bench_progress_dialog
+build/release/bench/bench_ciphers --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+QT_QPA_PLATFORM=offscreen build/release/bench/bench_progress_dialog
 bench/end_to_end.sh build/release
