@@ -1,3 +1,5 @@
+#include "bench_scratch.h"
+
 #include "engine/archive_operation.h"
 #include "engine/des_file.h"
 #include "engine/engine_context.h"
@@ -66,27 +68,11 @@ public:
 private:
     Scratch()
     {
-        const char* where = std::getenv("VORLEX_BENCH_DIR");
-        std::string pattern = (fs::path(where ? where : fs::temp_directory_path().string()) / "vorlex-bench-XXXXXX").string();
-        m_root = mkdtemp(pattern.data());
-        fs::create_directories(m_root / "c");
-        fs::create_directories(m_root / "windir");
-        fs::create_directories(m_root / "cache");
-        setenv("VORLEX_WINDIR", (m_root / "windir").c_str(), 1);
-        setenv("XDG_CACHE_HOME", (m_root / "cache").c_str(), 1);
-        platform::set_drive_table({ { 'C', (m_root / "c").string(), platform::DriveType::Fixed } });
+        m_root = make_bench_drive();
         static SilentUi ui;
         engine::set_engine_ui(&ui);
 
-        std::mt19937_64 random(7);
-        std::vector<std::uint64_t> block(1 << 17);
-        std::ofstream out(at("BIG.BIN"), std::ios::binary);
-        for (std::uint64_t written = 0; written < file_size; written += block.size() * 8) {
-            for (auto& word : block)
-                word = random();
-            out.write(reinterpret_cast<const char*>(block.data()), static_cast<std::streamsize>(block.size() * 8));
-        }
-        out.close();
+        write_random_file(at("BIG.BIN"), file_size, 7);
         sync_file(at("BIG.BIN"));
     }
     static void sync_file(const fs::path& path)
