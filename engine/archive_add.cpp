@@ -1,6 +1,7 @@
 #include "engine/archive_add.h"
 
 #include "engine/engine_context.h"
+#include "engine/engine_temp_file.h"
 #include "engine/engine_ui.h"
 #include "engine/file_routines.h"
 #include "engine/member_copy.h"
@@ -26,9 +27,6 @@ constexpr int message_no_room = 6;
 constexpr int message_no_size = 8;
 constexpr int message_write_failed = 10;
 constexpr int message_no_temp_room = 19;
-// The new archive reaches the disk before it takes the old one's place; its
-// write-back starts every few MiB, so that this flush finds little left to write.
-constexpr std::uint64_t write_behind_stride = 8 << 20;
 
 // Owns the files of one add: on every way out both archives are closed and a
 // temporary archive that did not take the old one's place is deleted.

@@ -2,10 +2,16 @@
 
 #include "platform/file.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
 namespace engine {
+
+// A temporary file that will take another file's place is written behind in
+// strides of this size: the disk takes its data while the engine goes on,
+// and the flush before the swap waits only for the tail.
+constexpr std::uint64_t write_behind_stride = 16 << 20;
 
 // An engine temporary file (create_engine_temp_file) that is closed and
 // deleted when its owner is done with it, on every path.

@@ -153,6 +153,7 @@ void extract_member()
         fail_with(message_cannot_create);
         return;
     }
+    plain->file().write_behind(write_behind_stride);
     ui.set_field_text(field_status, std::string(status_decrypting));
     int stopped = run_member_cipher(state.use_des, false, staged->file(), plain->file());
     if (stopped != 0 || state.abort_flag) {

@@ -2,6 +2,7 @@
 
 #include "file_attributes.h"
 #include "file_fault_points.h"
+#include "file_flusher.h"
 #include "file_from_descriptor.h"
 #include "host_attributes.h"
 #include "host_lookup.h"
@@ -105,15 +106,44 @@ struct File::State {
     std::size_t buffer_observed = 0;  // bytes at the buffer's start already shown to the observer
     std::uint64_t write_behind_stride = 0;
     std::int64_t write_behind_from = 0;   // first byte whose write-back has not been started
+    // Declared after the descriptor, so that it stops before the descriptor closes.
+    std::unique_ptr<FileFlusher> flusher;
 
-    // Data up to `end` has gone to the host: start its write-back once a stride has gathered.
+    // Data up to `end` has gone to the host: once a stride has gathered, start its
+    // write-back and have the flusher wait for the disk while the writer goes on.
     void written_out_to(std::int64_t end)
     {
         if (write_behind_stride == 0 || end - write_behind_from < static_cast<std::int64_t>(write_behind_stride))
             return;
-        // Without a wait it neither blocks nor takes the error that the final flush must report.
+        // Without a wait it neither blocks nor takes the error that the flusher must report.
         ::sync_file_range(descriptor.get(), write_behind_from, end - write_behind_from, SYNC_FILE_RANGE_WRITE);
         write_behind_from = end;
+        if (flusher)
+            flusher->request_flush();
+    }
+
+    // A failed background flush counts as a write that never reached the file.
+    bool has_failed()
+    {
+        if (flusher && flusher->failed())
+            write_failed = true;
+        return write_failed;
+    }
+
+    void start_background_flushes()
+    {
+        if (write_behind_stride != 0 && writable && descriptor.valid() && !flusher)
+            flusher = FileFlusher::start(descriptor.get());
+    }
+
+    // Waits for the flush in flight and keeps its result.
+    void stop_background_flushes()
+    {
+        if (!flusher)
+            return;
+        flusher->stop();
+        has_failed();
+        flusher.reset();
     }
 
     // The observer sees buffered writes in whole pieces, which costs it far fewer calls.
@@ -310,7 +340,7 @@ std::int64_t File::write(std::span<const std::uint8_t> data)
         return -1;
     auto& state = *m_state;
     auto accepted = data.first(faults::bytes_allowed_for_write(data.size()));
-    if (state.write_failed)
+    if (state.has_failed())
         return -1;
     if (state.use == State::BufferUse::Reading)
         state.flush_buffer();
@@ -414,7 +444,12 @@ bool File::truncate(std::int64_t length)
     if (!is_open() || !m_state->writable || length < 0)
         return false;
     auto& state = *m_state;
-    if (!state.flush_buffer() || ::ftruncate(state.descriptor.get(), static_cast<off_t>(length)) != 0)
+    if (!state.flush_buffer())
+        return false;
+    state.stop_background_flushes();
+    const bool cut = ::ftruncate(state.descriptor.get(), static_cast<off_t>(length)) == 0;
+    state.start_background_flushes();
+    if (!cut)
         return false;
     state.written_since_stamp = true;
     state.write_behind_from = std::min(state.write_behind_from, length);
@@ -433,18 +468,26 @@ void File::write_behind(std::uint64_t stride)
 {
     if (!m_state)
         return;
-    m_state->write_behind_stride = stride;
-    m_state->write_behind_from = m_state->position;
+    auto& state = *m_state;
+    state.write_behind_stride = faults::write_behind_stride(stride);
+    state.write_behind_from = state.position;
+    if (state.write_behind_stride == 0)
+        state.stop_background_flushes();
+    else
+        state.start_background_flushes();
 }
 
 bool File::flush_to_disk()
 {
     if (!is_open())
         return false;
-    bool flushed = m_state->flush_buffer();
-    if (::fsync(m_state->descriptor.get()) != 0)
-        m_state->write_failed = true;
-    return flushed && !m_state->write_failed;
+    auto& state = *m_state;
+    bool flushed = state.flush_buffer();
+    state.stop_background_flushes();
+    if (::fsync(state.descriptor.get()) != 0)
+        state.write_failed = true;
+    state.start_background_flushes();
+    return flushed && !state.write_failed;
 }
 
 bool File::close()
@@ -452,7 +495,9 @@ bool File::close()
     if (!is_open())
         return false;
     auto& state = *m_state;
-    bool ok = state.flush_buffer() && !state.write_failed;
+    bool ok = state.flush_buffer();
+    state.stop_background_flushes();
+    ok = ok && !state.write_failed;
     if (state.stamp && state.written_since_stamp)
         ok = state.apply_stamp() && ok;
     ok = state.descriptor.close() && ok;

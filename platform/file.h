@@ -61,13 +61,17 @@ public:
     // is set. Buffered bytes are shown when the buffer goes to the host, at
     // the latest when the observer is replaced.
     void observe_writes(std::function<void(std::span<const std::uint8_t>)> observer);
-    // Starts the disk's write-back each time `stride` more bytes have gone to
-    // the host, so that flush_to_disk waits only for the tail; 0 stops it.
+    // Each time `stride` more bytes have gone to the host, starts their
+    // write-back and has a thread of the handle wait for the disk (fdatasync)
+    // while writing goes on, so that a flush at the end waits only for the
+    // tail; 0 stops it. A failed background flush counts as a failed write:
+    // later writes return -1, flush_to_disk and close return false. Without a
+    // thread the data is written back at the end only.
     void write_behind(std::uint64_t stride);
     // Writes the buffer out and makes the data reach the disk (fsync).
     bool flush_to_disk();
-    // False when buffered data could not be written or the host close failed;
-    // the handle is closed either way.
+    // False when buffered data could not be written, a background flush
+    // failed or the host close failed; the handle is closed either way.
     bool close();
 
 private:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 // Where the file layer asks the installed fault plan whether to fail.
@@ -16,5 +17,9 @@ bool open_fails(std::string_view host_path);
 bool close_fails();
 bool rename_crosses_file_systems();
 bool temp_file_fails();
+// Asked from a file's flusher thread.
+bool background_flush_fails();
+// The stride a file written behind uses when it asks for `requested`.
+std::uint64_t write_behind_stride(std::uint64_t requested);
 
 }

@@ -2,6 +2,7 @@
 #include "file_fault_points.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace platform::faults {
 
@@ -18,6 +19,9 @@ ActivePlan& active()
     static ActivePlan state;
     return state;
 }
+
+// Read by flusher threads, so kept apart from the plan that only the program's thread touches.
+std::atomic<bool> background_flushes_failing { false };
 
 bool ends_with(std::string_view text, const std::optional<std::string>& suffix)
 {
@@ -36,9 +40,17 @@ std::size_t take_disk_space(std::size_t requested)
 
 }
 
-void install(const Plan& plan) { active() = ActivePlan { plan, 0, 0 }; }
+void install(const Plan& plan)
+{
+    active() = ActivePlan { plan, 0, 0 };
+    background_flushes_failing = plan.background_flushes_fail;
+}
 
-void clear() { active() = ActivePlan {}; }
+void clear()
+{
+    active() = ActivePlan {};
+    background_flushes_failing = false;
+}
 
 int writes_seen() { return active().writes; }
 
@@ -68,5 +80,13 @@ bool close_fails()
 bool rename_crosses_file_systems() { return active().plan.cross_device_rename; }
 
 bool temp_file_fails() { return active().plan.temp_files_fail; }
+
+bool background_flush_fails() { return background_flushes_failing; }
+
+std::uint64_t write_behind_stride(std::uint64_t requested)
+{
+    const auto& injected = active().plan.write_behind_stride;
+    return injected && requested != 0 ? *injected : requested;
+}
 
 }

@@ -26,6 +26,11 @@ struct Plan {
     bool cross_device_rename = false;
     // Creating a temporary file fails.
     bool temp_files_fail = false;
+    // Every background flush of a file written behind fails, as on a failing disk.
+    bool background_flushes_fail = false;
+    // Files written behind flush in the background after this many bytes
+    // instead of the stride they asked for, so that small files do so too.
+    std::optional<std::uint64_t> write_behind_stride;
 };
 
 void install(const Plan& plan);

@@ -124,6 +124,19 @@ TEST_F(ArchiveFaults, UnreadableSourcesAndFailingTemporaryFiles)
     expect_complete_or_untouched("no temporary file");
 }
 
+// The disk refuses data that the file layer flushes in the background while the new archive is written.
+TEST_F(ArchiveFaults, AFailingBackgroundFlushDuringAnAdd)
+{
+    Plan plan;
+    plan.background_flushes_fail = true;
+    plan.write_behind_stride = 4096;
+    add_with(plan);
+    EXPECT_TRUE(shell::operation_state().abort_flag);
+    EXPECT_EQ(ui.messages(), std::vector<std::string> { "Fehler beim Schreiben der Datei ! Kopieren abgebrochen !" });
+    EXPECT_EQ(read_file("C:\\OLD.VX2"), old_archive);
+    expect_complete_or_untouched("failing background flush");
+}
+
 TEST_F(ArchiveFaults, ReplacingAcrossFileSystemsStillReplacesInOneStep)
 {
     Plan plan;
@@ -200,6 +213,19 @@ TEST_F(ExtractFaults, FullDisksFailedClosesAndAnUnreadableArchive)
     extract_with(unreadable);
     expect_whole_or_old("unreadable archive");
     EXPECT_TRUE(shell::operation_state().abort_flag);
+}
+
+// M2's decrypted data is more than a stride; M1's is less and never flushed in the background.
+TEST_F(ExtractFaults, AFailingBackgroundFlushDuringAnExtraction)
+{
+    Plan plan;
+    plan.background_flushes_fail = true;
+    plan.write_behind_stride = 4096;
+    extract_with(plan);
+    EXPECT_TRUE(shell::operation_state().abort_flag);
+    EXPECT_EQ(ui.messages(), std::vector<std::string> { "Fehler beim Schreiben der Datei ! Kopieren abgebrochen !" });
+    EXPECT_EQ(read_file("C:\\OUT\\M2.TXT"), Bytes({ 'a', 'l', 't' }));
+    expect_whole_or_old("failing background flush");
 }
 
 }
