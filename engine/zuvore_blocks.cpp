@@ -111,15 +111,10 @@ void zuvore_paths::registers(RotorState& state, std::span<std::uint8_t> data)
     }
 }
 
-// Key lengths 5 to 7 fill only 10 to 14 of the 16 lanes and measured slower there than in registers.
-static bool lanes_pay_off(std::size_t length)
-{
-    return length == 2 || length == 3 || length == 4 || length == 8;
-}
-
+// A one-byte key doubles by itself, which the register path follows without any restart.
 void combine_blocks(RotorState& state, std::span<std::uint8_t> data)
 {
-    if (lanes_pay_off(state.rotor_length) && zuvore_paths::lanes_available())
+    if (state.rotor_length >= 2 && zuvore_paths::lanes_available())
         zuvore_paths::lanes(state, data);
     else
         zuvore_paths::registers(state, data);

@@ -1,15 +1,15 @@
 #include "zuvore_paths.h"
 
-#include <algorithm>
 #include <array>
 #include <cstring>
+#include <utility>
 
 #if defined(__x86_64__)
 
 #include <immintrin.h>
 
-// Everything below is built for AVX2 (three-operand forms of the 16-byte instructions)
-// and only entered after the processor check.
+// Built for AVX2 (three-operand forms of the 16-byte instructions); only entered after the
+// processor check.
 #pragma GCC push_options
 #pragma GCC target("avx2")
 
@@ -17,385 +17,194 @@ namespace engine::zuvore_paths {
 
 namespace {
 
-// Write v_t for the value the step t writes into the key: v_t = v_(t-L) + v_(t-L+1), a sum of
-// 0 becoming 1. Between such fix-ups the values are linear in the last L of them, so a
-// window of L values can be carried any number of steps ahead with one table of sums.
-constexpr int rounds = 8;
-
-// Each stretch has a cell of 2, 4 or 8 lanes, its first L lanes in use.
+// Write x_t for the value step t writes into the key. Then x_t = x_(t-L) + x_(t-L+1) modulo
+// 256, a sum of 0 becoming 1, and step t's keystream byte is x_(t-L) XOR (x_(t-k) * k) for its
+// key index k (key 0 was last written k steps before). Sixteen runs of 32 steps go side by
+// side, one per byte lane, each starting from a window of L values carried linearly from the
+// last value known to be right, each taking its own fix-ups. A run is right when the run before
+// it is and ended with the window it was started from; the next round starts after the last
+// right one.
+constexpr int lanes = 16;
+constexpr int run_steps = 32;
+constexpr int runs_per_block = 32;
+// Rows kept per run for its keystream bytes: x from 32g - L to 32g + 2.
 template<int L>
-struct Layout {
-    static constexpr int cell = L <= 2 ? 2 : L <= 4 ? 4 : 8;
-    static constexpr int stretches = 16 / cell;
-    static constexpr int stretch_steps = rounds * L;
-    static constexpr int group_steps = stretches * stretch_steps;
-};
+constexpr int kept_rows = L + 3;
+// Columns of the row store: one block of runs, and room for a round that reaches past it.
+constexpr int columns = runs_per_block + lanes;
 
-using Words = std::array<std::int16_t, 8>;
+// The starting windows of the 16 runs of a round, as sums of table entries picked by the
+// nibbles of the window before the round: entry [j][n][p] holds, lane by lane, what n (low
+// nibble) or 16n (high nibble) in window value j adds to value p of that lane's window.
+// Entries have 8 rows (L of them used), so that nibble n's entry is n * 128 bytes in.
+constexpr int jump_rows = 8;
 
-// For each window value j, what it adds modulo 256 to the starting windows of stretches
-// 1 to P - 1 and to the window after the whole group, cell by cell over 16 words.
 template<int L>
 struct Jumps {
-    std::array<Words, L> low {};
-    std::array<Words, L> high {};
+    alignas(64) std::uint8_t low[L][16][jump_rows][lanes];
+    alignas(64) std::uint8_t high[L][16][jump_rows][lanes];
 };
 
 template<int L>
-constexpr Jumps<L> make_jumps()
+const Jumps<L>& jumps()
 {
-    using Lay = Layout<L>;
-    Jumps<L> jumps {};
-    for (int j = 0; j < L; ++j) {
-        // x[t + L] is the value of step t, x[0 .. L - 1] the window before step 0.
-        std::array<std::uint8_t, Lay::group_steps + L> x {};
-        x[j] = 1;
-        for (int t = 0; t < Lay::group_steps; ++t)
-            x[t + L] = static_cast<std::uint8_t>(x[t] + x[t + 1]);
-        for (int lane = 0; lane < 16; ++lane) {
-            int stretch = lane / Lay::cell + 1, k = lane % Lay::cell;
-            std::int16_t share = k < L ? x[stretch * Lay::stretch_steps + k] : 0;
-            (lane < 8 ? jumps.low[j][lane] : jumps.high[j][lane - 8]) = share;
+    static const Jumps<L> table = [] {
+        Jumps<L> made {};
+        for (int j = 0; j < L; ++j) {
+            // x[q] is x_(q - L): the window before the round is x[0 .. L-1].
+            std::array<std::uint8_t, run_steps * lanes + L> x {};
+            x[j] = 1;
+            for (int t = 0; t + L < static_cast<int>(x.size()); ++t)
+                x[t + L] = static_cast<std::uint8_t>(x[t] + x[t + 1]);
+            for (int lane = 0; lane < lanes; ++lane)
+                for (int p = 0; p < L; ++p) {
+                    std::uint8_t share = x[run_steps * lane + p];
+                    for (int n = 0; n < 16; ++n) {
+                        made.low[j][n][p][lane] = static_cast<std::uint8_t>(share * n);
+                        made.high[j][n][p][lane] = static_cast<std::uint8_t>(share * 16 * n);
+                    }
+                }
         }
-    }
-    return jumps;
+        return made;
+    }();
+    return table;
 }
 
-using Bytes16 = std::array<std::int8_t, 16>;
-
-// One round moves every stretch L steps on: lane k takes k + 1, the last lane also k = 1
-// (its partner is the new first value).
+// Per key index of a block's first step, row r and half of the block: the key index of
+// step r of each of the 16 runs.
 template<int L>
-constexpr Bytes16 make_neighbours(bool wrap)
-{
-    constexpr int cell = Layout<L>::cell;
-    Bytes16 pick {};
-    for (int lane = 0; lane < 16; ++lane) {
-        int first = lane / cell * cell, k = lane % cell;
-        if (k >= L)
-            pick[lane] = -128;
-        else if (!wrap)
-            pick[lane] = static_cast<std::int8_t>(k < L - 1 ? lane + 1 : first);
-        else
-            pick[lane] = static_cast<std::int8_t>(k < L - 1 ? -128 : first + 1);
-    }
-    return pick;
-}
-
-inline __m128i load(const Bytes16& bytes)
-{
-    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes.data()));
-}
-
-inline __m128i load(const Words& words)
-{
-    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(words.data()));
-}
-
-// Low byte of word j in every word.
-inline __m128i broadcast_word(__m128i words, int j)
-{
-    char low = static_cast<char>(2 * j);
-    char none = static_cast<char>(-128);
-    return _mm_shuffle_epi8(words, _mm_setr_epi8(low, none, low, none, low, none, low, none,
-                                                 low, none, low, none, low, none, low, none));
-}
-
-// The window before a position, as words, from single bytes: each is read back whole
-// from the wider store that wrote it.
-inline __m128i window_before(const std::uint8_t* position, int length)
-{
-    std::uint64_t bytes = 0;
-    for (int k = 0; k < length; ++k)
-        bytes |= std::uint64_t { position[k - length] } << (8 * k);
-    return _mm_unpacklo_epi8(_mm_cvtsi64_si128(static_cast<long long>(bytes)), _mm_setzero_si128());
-}
+struct Indices {
+    alignas(16) std::uint8_t index[L][4][2][lanes];
+};
 
 template<int L>
-constexpr unsigned used_lanes()
+const Indices<L>& indices()
 {
-    unsigned mask = 0;
-    for (int lane = 0; lane < 16; ++lane)
-        if (lane % Layout<L>::cell < L)
-            mask |= 1u << lane;
-    return mask;
+    static const Indices<L> table = [] {
+        Indices<L> made {};
+        for (int first = 0; first < L; ++first)
+            for (int row = 0; row < 4; ++row)
+                for (int half = 0; half < 2; ++half)
+                    for (int lane = 0; lane < lanes; ++lane)
+                        made.index[first][row][half][lane] =
+                            static_cast<std::uint8_t>((first + run_steps * (lanes * half + lane) + row) % L);
+        return made;
+    }();
+    return table;
 }
 
-// The low bytes of the first L words.
-constexpr Bytes16 make_window_bytes(int length)
+inline __m128i load(const std::uint8_t* at)
 {
-    Bytes16 pick {};
-    for (int b = 0; b < 16; ++b)
-        pick[b] = static_cast<std::int8_t>(b < length ? 2 * b : -128);
-    return pick;
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
 }
 
-// Two rounds of L values, at bytes 0 and 8, made contiguous.
-constexpr Bytes16 make_pair_pick(int length)
+inline void store(std::uint8_t* at, __m128i value)
 {
-    Bytes16 pick {};
-    for (int b = 0; b < 16; ++b)
-        pick[b] = static_cast<std::int8_t>(b < length ? b : b < 2 * length ? b - length + 8 : -128);
-    return pick;
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(at), value);
 }
 
-// The rounds side by side (stretch q in lanes q * cell onwards) in the order of the steps:
-// hands each piece to emit(offset in the group, bytes, how many of them count). Pieces come
-// in rising order, so a piece's bytes past its count are overwritten by the next one.
-template<int L, typename Emit>
-inline void in_order(const __m128i (&r)[rounds], Emit emit)
-{
-    if constexpr (Layout<L>::cell == 2) {
-        __m128i t[8], u[8];
-        for (int m = 0; m < 4; ++m) {
-            t[2 * m] = _mm_unpacklo_epi16(r[2 * m], r[2 * m + 1]);
-            t[2 * m + 1] = _mm_unpackhi_epi16(r[2 * m], r[2 * m + 1]);
-        }
-        for (int h = 0; h < 2; ++h) {
-            u[4 * h + 0] = _mm_unpacklo_epi32(t[4 * h + 0], t[4 * h + 2]);
-            u[4 * h + 1] = _mm_unpackhi_epi32(t[4 * h + 0], t[4 * h + 2]);
-            u[4 * h + 2] = _mm_unpacklo_epi32(t[4 * h + 1], t[4 * h + 3]);
-            u[4 * h + 3] = _mm_unpackhi_epi32(t[4 * h + 1], t[4 * h + 3]);
-        }
-        for (int m = 0; m < 4; ++m) {
-            emit(32 * m, _mm_unpacklo_epi64(u[m], u[4 + m]), 16);
-            emit(32 * m + 16, _mm_unpackhi_epi64(u[m], u[4 + m]), 16);
-        }
-    } else if constexpr (Layout<L>::cell == 4) {
-        const __m128i compact = _mm_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -128, -128, -128, -128);
-        __m128i o[2][4];
-        for (int h = 0; h < 2; ++h) {
-            const __m128i* q = r + 4 * h;
-            __m128i t0 = _mm_unpacklo_epi32(q[0], q[1]), t1 = _mm_unpackhi_epi32(q[0], q[1]);
-            __m128i t2 = _mm_unpacklo_epi32(q[2], q[3]), t3 = _mm_unpackhi_epi32(q[2], q[3]);
-            o[h][0] = _mm_unpacklo_epi64(t0, t2);
-            o[h][1] = _mm_unpackhi_epi64(t0, t2);
-            o[h][2] = _mm_unpacklo_epi64(t1, t3);
-            o[h][3] = _mm_unpackhi_epi64(t1, t3);
-        }
-        for (int stretch = 0; stretch < 4; ++stretch)
-            for (int h = 0; h < 2; ++h)
-                emit(stretch * 8 * L + h * 4 * L, L == 4 ? o[h][stretch] : _mm_shuffle_epi8(o[h][stretch], compact), 4 * L);
-    } else {
-        static constexpr Bytes16 pairs = make_pair_pick(L);
-        const __m128i pick = load(pairs);
-        for (int stretch = 0; stretch < 2; ++stretch)
-            for (int m = 0; m < 4; ++m) {
-                __m128i two = stretch == 0 ? _mm_unpacklo_epi64(r[2 * m], r[2 * m + 1])
-                                           : _mm_unpackhi_epi64(r[2 * m], r[2 * m + 1]);
-                emit(stretch * 8 * L + m * 2 * L, L == 8 ? two : _mm_shuffle_epi8(two, pick), 2 * L);
-            }
-    }
-}
-
+// The window values after each run of a round: value p of run k at [p][k]. A round reads the
+// window before it from the one before, in the lane of the last right run.
 template<int L>
-inline void store_in_order(const __m128i (&r)[rounds], std::uint8_t* out)
+struct Tails {
+    alignas(16) std::uint8_t value[L][lanes];
+};
+
+// f(0) to f(N - 1), unrolled when compiled, so that arrays indexed by it stay in registers.
+template<int N, typename F>
+inline __attribute__((always_inline)) void unrolled(F f)
 {
-    in_order<L>(r, [out](int offset, __m128i bytes, int) {
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + offset), bytes);
+    [&]<int... I>(std::integer_sequence<int, I...>) { (f(std::integral_constant<int, I> {}), ...); }(std::make_integer_sequence<int, N> {});
+}
+
+// Sixteen runs from the window in lane `from` of `tails`, which then holds their own ends; their
+// kept rows go to `rows` at `column`. Returns how many of them are right.
+template<int L>
+inline int run_round(Tails<L>& tails, int from, std::uint8_t (*rows)[columns + lanes], int column)
+{
+    const Jumps<L>& table = jumps<L>();
+    constexpr int entry = jump_rows * lanes;
+    __m128i x[L + run_steps];
+    unrolled<L>([&](auto p) { x[p] = _mm_setzero_si128(); });
+    unrolled<L>([&](auto j) {
+        unsigned value = tails.value[j][from];
+        const std::uint8_t* low = &table.low[j][0][0][0] + ((value << 7) & (15 * entry));
+        const std::uint8_t* high = &table.high[j][0][0][0] + ((value << 3) & (15 * entry));
+        unrolled<L>([&](auto p) { x[p] = _mm_add_epi8(x[p], _mm_add_epi8(load(low + lanes * p), load(high + lanes * p))); });
     });
-}
-
-// Bit t set where step t of the group has the value 0.
-template<int L>
-inline unsigned __int128 zeros_in_order(const __m128i (&r)[rounds])
-{
-    unsigned __int128 zeros = 0;
-    in_order<L>(r, [&zeros](int offset, __m128i bytes, int count) {
-        unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_setzero_si128())));
-        zeros |= static_cast<unsigned __int128>(bits & ((1u << count) - 1)) << offset;
+    const __m128i one = _mm_set1_epi8(1);
+    unrolled<run_steps>([&](auto s) { x[s + L] = _mm_max_epu8(_mm_add_epi8(x[s], x[s + 1]), one); });
+    unrolled<kept_rows<L>>([&](auto row) { store(rows[row] + column, x[row]); });
+    unrolled<L>([&](auto p) { store(tails.value[p], x[run_steps + p]); });
+    // A run is right when the one before it is and ended where it was taken to start.
+    __m128i same = _mm_set1_epi8(-1);
+    unrolled<L>([&](auto p) {
+        same = _mm_and_si128(same, _mm_cmpeq_epi8(x[run_steps + p], _mm_srli_si128(x[p], 1)));
     });
-    return zeros;
+    unsigned differs = ~static_cast<unsigned>(_mm_movemask_epi8(same)) & 0x7FFFu;
+    return differs == 0 ? lanes : __builtin_ctz(differs) + 1;
 }
 
+// Keystream bytes of a block's 32 runs, rows 0 to 3, into the data; `first` is the key
+// index of the block's first step.
 template<int L>
-class Keystream {
-public:
-    using Lay = Layout<L>;
-
-    static __m128i round(__m128i lanes, __m128i neighbour, __m128i wrap)
-    {
-        return _mm_add_epi8(lanes, _mm_add_epi8(_mm_shuffle_epi8(lanes, neighbour), _mm_shuffle_epi8(lanes, wrap)));
-    }
-
-    // The first step after `after` in the group whose value is 0, or -1.
-    static int first_zero_after(const __m128i (&steps)[rounds], int after)
-    {
-        unsigned __int128 zeros = zeros_in_order<L>(steps) >> (after + 1);
-        if (zeros == 0)
-            return -1;
-        auto low = static_cast<std::uint64_t>(zeros);
-        int first = low != 0 ? __builtin_ctzll(low) : 64 + __builtin_ctzll(static_cast<std::uint64_t>(zeros >> 64));
-        return after + 1 + first;
-    }
-
-    // The values from position done onwards, as far as needed to reach `until`.
-    // Returns the new position: every value before it is the real one.
-    static std::ptrdiff_t generate(std::uint8_t* values, std::ptrdiff_t done, std::ptrdiff_t until, __m128i& window)
-    {
-        static constexpr Jumps<L> jumps = make_jumps<L>();
-        static constexpr Bytes16 neighbours = make_neighbours<L>(false);
-        static constexpr Bytes16 wraps = make_neighbours<L>(true);
-        const __m128i neighbour = load(neighbours);
-        const __m128i wrap = load(wraps);
-        const __m128i low_bytes = _mm_setr_epi8(0, 2, 4, 6, 8, 10, 12, 14, -128, -128, -128, -128, -128, -128, -128, -128);
-        const __m128i high_bytes = _mm_setr_epi8(-128, -128, -128, -128, -128, -128, -128, -128, 0, 2, 4, 6, 8, 10, 12, 14);
-        constexpr unsigned used_mask = used_lanes<L>();
-        static constexpr Bytes16 window_bytes = make_window_bytes(L);
-        const __m128i first_cell = load(window_bytes);
-
-        while (done < until) {
-            __m128i low = _mm_setzero_si128(), high = _mm_setzero_si128();
-#pragma GCC unroll 8
-            for (int j = 0; j < L; ++j) {
-                __m128i value = broadcast_word(window, j);
-                low = _mm_add_epi16(low, _mm_mullo_epi16(value, load(jumps.low[j])));
-                high = _mm_add_epi16(high, _mm_mullo_epi16(value, load(jumps.high[j])));
-            }
-            __m128i later = _mm_or_si128(_mm_shuffle_epi8(low, low_bytes), _mm_shuffle_epi8(high, high_bytes));
-            __m128i lanes = _mm_or_si128(_mm_slli_si128(later, Lay::cell), _mm_shuffle_epi8(window, first_cell));
-            __m128i next = _mm_srli_si128(high, 2 * (8 - Lay::cell));
-
-            __m128i steps[rounds];
-            __m128i smallest = _mm_set1_epi8(-1);
-#pragma GCC unroll 16
-            for (int at = 0; at < rounds; ++at) {
-                lanes = round(lanes, neighbour, wrap);
-                steps[at] = lanes;
-                smallest = _mm_min_epu8(smallest, lanes);
-            }
-            std::uint8_t* out = values + done;
-            store_in_order<L>(steps, out);
-
-            unsigned zeros = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(smallest, _mm_setzero_si128()))) & used_mask;
-            if (__builtin_expect(zeros == 0, 1)) {
-                done += Lay::group_steps;
-                window = next;
-                continue;
-            }
-            // Right up to the first zero; the group starts again after it.
-            std::uint8_t* zero = out + first_zero_after(steps, -1);
-            *zero = 1;
-            done = zero + 1 - values;
-            window = window_before(zero + 1, L);
-        }
-        return done;
-    }
-};
-
-// Where the keystream bytes of a run come from: its first four steps t + r use
-// v_(t + r - L) and, through key 0 times the key index k, v_(t + r - k). Each run is read as
-// the 16 values before t + 4; four runs make one vector, row r of run s at byte 4r + s.
-template<int L>
-struct RunTables {
-    std::array<Bytes16, 4> own {};                  // by run slot: v_(t + r - L) to byte 4r + s
-    std::array<std::array<Bytes16, 2>, L> key0 {};  // by first index and run slot in a pair: v_(t + r - k) to word 4s + r
-    std::array<std::array<Bytes16, 2>, L> index {}; // the same, k as the multiplier in the low byte of the word
-    std::array<Bytes16, 2> products {};             // the low bytes of the products of a pair to byte 4r + s
-};
-
-template<int L>
-constexpr RunTables<L> make_run_tables()
+inline void emit_block(const std::uint8_t (*rows)[columns + lanes], int first, std::uint8_t* block)
 {
-    RunTables<L> tables {};
-    for (auto& bytes : tables.own)
-        bytes.fill(-128);
-    for (auto& bytes : tables.products)
-        bytes.fill(-128);
-    for (auto& pair : tables.key0)
-        for (auto& bytes : pair)
-            bytes.fill(-128);
-    for (int slot = 0; slot < 4; ++slot)
-        for (int row = 0; row < 4; ++row) {
-            tables.own[slot][4 * row + slot] = static_cast<std::int8_t>(12 - L + row);
-            tables.products[slot / 2][4 * row + slot] = static_cast<std::int8_t>(2 * (4 * (slot % 2) + row));
-        }
-    for (int first = 0; first < L; ++first)
-        for (int half = 0; half < 2; ++half)
-            for (int row = 0; row < 4; ++row) {
-                int k = (first + row) % L;
-                int word = 4 * half + row;
-                tables.key0[first][half][2 * word] = static_cast<std::int8_t>(12 + row - k);
-                tables.index[first][half][2 * word] = static_cast<std::int8_t>(k);
-            }
-    return tables;
-}
-
-// One block from the values of its 1024 steps; first is the key index of its first step.
-template<int L>
-inline void combine_block_from(const std::uint8_t* values, int first, std::uint8_t* block)
-{
-    static constexpr RunTables<L> tables = make_run_tables<L>();
-    constexpr int advance = 32 % L;
-    __m128i quarters[8];
-    int k = first;
-    for (int quarter = 0; quarter < 8; ++quarter) {
-        __m128i own = _mm_setzero_si128();
-        __m128i products[2];
+    const Indices<L>& table = indices<L>();
+    const __m128i low_bytes = _mm_set1_epi16(0x00FF);
+    const __m128i odd = _mm_set1_epi16(static_cast<short>(0xFF00));
+    for (int row = 0; row < 4; ++row)
         for (int half = 0; half < 2; ++half) {
-            __m128i partners = _mm_setzero_si128(), indices = _mm_setzero_si128();
-            for (int in_pair = 0; in_pair < 2; ++in_pair) {
-                int slot = 2 * half + in_pair;
-                __m128i around = _mm_loadu_si128(reinterpret_cast<const __m128i*>(values + 32 * (4 * quarter + slot) - 12));
-                own = _mm_or_si128(own, _mm_shuffle_epi8(around, load(tables.own[slot])));
-                partners = _mm_or_si128(partners, _mm_shuffle_epi8(around, load(tables.key0[k][in_pair])));
-                indices = _mm_or_si128(indices, load(tables.index[k][in_pair]));
-                k = k + advance < L ? k + advance : k + advance - L;
+            int column = lanes * half;
+            __m128i own = load(rows[row] + column);
+            __m128i index = load(table.index[first][row][half]);
+            __m128i key0 = _mm_setzero_si128();
+            for (int k = 1; k < L; ++k) {
+                __m128i is_k = _mm_cmpeq_epi8(index, _mm_set1_epi8(static_cast<char>(k)));
+                key0 = _mm_blendv_epi8(key0, load(rows[row + L - k] + column), is_k);
             }
-            products[half] = _mm_maddubs_epi16(partners, indices);
+            __m128i products_even = _mm_maddubs_epi16(key0, _mm_and_si128(index, low_bytes));
+            __m128i products_odd = _mm_maddubs_epi16(key0, _mm_and_si128(index, odd));
+            __m128i scaled = _mm_or_si128(_mm_and_si128(products_even, low_bytes), _mm_slli_epi16(products_odd, 8));
+            std::uint8_t* at = block + run_steps * row + column;
+            store(at, _mm_xor_si128(load(at), _mm_xor_si128(own, scaled)));
         }
-        __m128i scaled = _mm_or_si128(_mm_shuffle_epi8(products[0], load(tables.products[0])),
-                                      _mm_shuffle_epi8(products[1], load(tables.products[1])));
-        quarters[quarter] = _mm_xor_si128(own, scaled);
-    }
-    // Dword r of quarter g is row r of runs 4g to 4g + 3.
-    for (int half = 0; half < 2; ++half) {
-        const __m128i* q = quarters + 4 * half;
-        __m128i t0 = _mm_unpacklo_epi32(q[0], q[1]), t1 = _mm_unpackhi_epi32(q[0], q[1]);
-        __m128i t2 = _mm_unpacklo_epi32(q[2], q[3]), t3 = _mm_unpackhi_epi32(q[2], q[3]);
-        __m128i rows[4] = { _mm_unpacklo_epi64(t0, t2), _mm_unpackhi_epi64(t0, t2),
-                            _mm_unpacklo_epi64(t1, t3), _mm_unpackhi_epi64(t1, t3) };
-        for (int row = 0; row < 4; ++row) {
-            auto* at = reinterpret_cast<__m128i*>(block + 32 * row + 16 * half);
-            _mm_storeu_si128(at, _mm_xor_si128(_mm_loadu_si128(at), rows[row]));
-        }
-    }
 }
-
-constexpr std::size_t steps_per_block = 1024;
-constexpr std::size_t chunk_blocks = 8;
-constexpr std::ptrdiff_t history = 16;
 
 template<int L>
 void combine(RotorState& state, std::uint8_t* data, std::size_t blocks)
 {
-    // values[history + t] is v_t of the chunk in hand; before it the last values of the one before.
-    alignas(16) std::uint8_t buffer[history + chunk_blocks * steps_per_block + 2 * Layout<L>::group_steps + 32];
-    std::uint8_t* values = buffer + history;
-    int index = static_cast<int>(state.rotor_index);
-    for (int s = -L; s < 0; ++s)
-        values[s] = state.rotor_key[(index + s + L) % L];
-    __m128i window = window_before(values, L);
-    std::ptrdiff_t done = 0;
-
-    for (std::size_t block = 0; block < blocks; block += chunk_blocks) {
-        std::size_t count = std::min(chunk_blocks, blocks - block);
-        std::ptrdiff_t need = static_cast<std::ptrdiff_t>(count * steps_per_block);
-        done = Keystream<L>::generate(values, done, need, window);
-
-        std::uint8_t* bytes = data + block * zuvore_block_size;
-        for (std::size_t in_chunk = 0; in_chunk < count; ++in_chunk) {
-            int first = static_cast<int>((static_cast<std::size_t>(index) + in_chunk * steps_per_block) % L);
-            combine_block_from<L>(values + in_chunk * steps_per_block, first, bytes + in_chunk * zuvore_block_size);
+    if (blocks == 0)
+        return;
+    int first = static_cast<int>(state.rotor_index);
+    Tails<L> tails;                        // the window before the first run not yet right, in lane `from`
+    int from = 0;
+    for (int q = 0; q < L; ++q)
+        tails.value[q][0] = state.rotor_key[static_cast<std::size_t>((first + q) % L)];
+    std::uint8_t end_window[L] {};         // x before the end of the data
+    alignas(16) std::uint8_t rows[kept_rows<L>][columns + lanes] {};
+    int column = 0;                        // first run of the block in hand not yet right
+    for (std::size_t block = 0; block < blocks; ++block) {
+        while (column < runs_per_block) {
+            int right = run_round<L>(tails, from, rows, column);
+            from = right - 1;
+            // Rounds reach past the data only into runs that are thrown away, so the key
+            // state handed back is the window at the end of the last block.
+            int to_block_end = runs_per_block - column;
+            if (block + 1 == blocks && to_block_end <= right)
+                for (int p = 0; p < L; ++p)
+                    end_window[p] = tails.value[p][to_block_end - 1];
+            column += right;
         }
-
-        std::memmove(buffer, values + need - history, static_cast<std::size_t>(history + done - need));
-        done -= need;
-        index = static_cast<int>((static_cast<std::size_t>(index) + count * steps_per_block) % L);
+        emit_block<L>(rows, first, data + block * zuvore_block_size);
+        for (int row = 0; row < kept_rows<L>; ++row)
+            std::memcpy(rows[row], rows[row] + runs_per_block, lanes);
+        column -= runs_per_block;
+        first = (first + run_steps * runs_per_block) % L;
     }
-    for (int s = -L; s < 0; ++s)
-        state.rotor_key[(index + s + L) % L] = values[s];
-    state.rotor_index = static_cast<std::size_t>(index);
+    for (int q = 0; q < L; ++q)
+        state.rotor_key[static_cast<std::size_t>((first + q) % L)] = end_window[q];
+    state.rotor_index = static_cast<std::size_t>(first);
 }
 
 }
@@ -417,7 +226,7 @@ void lanes(RotorState& state, std::span<std::uint8_t> data)
     case 6: combine<6>(state, data.data(), blocks); break;
     case 7: combine<7>(state, data.data(), blocks); break;
     case 8: combine<8>(state, data.data(), blocks); break;
-    default: break;
+    default: registers(state, data); break;
     }
 }
 

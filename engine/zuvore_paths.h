@@ -12,11 +12,11 @@ namespace engine::zuvore_paths {
 // Portable: one routine per key length with the key state in registers.
 void registers(RotorState& state, std::span<std::uint8_t> data);
 
-// AVX2: the key values of several stretches of the stream advanced side by side in
-// one vector; each stretch starts from a precomputed linear jump and is cut short at
-// the first sum that has to become 1. Key lengths 2 to 8.
+// AVX2: sixteen runs of 32 steps side by side, one per byte lane, each from a window carried
+// linearly from the last value known to be right; a round keeps the runs up to the first one
+// that did not end where the next was taken to start.
 bool lanes_available();
-// Only when lanes_available() and state.rotor_length is 2 to 8.
+// Only when lanes_available(); key lengths other than 2 to 8 take the register path.
 void lanes(RotorState& state, std::span<std::uint8_t> data);
 
 }
