@@ -70,24 +70,35 @@ const Jumps<L>& jumps()
     return table;
 }
 
-// Per key index of a block's first step, row r and half of the block: the key index of
-// step r of each of the 16 runs.
+// How the keystream bytes of a block's runs are put together. A run whose first step has key
+// index f takes key 0 as last written before the run (x at row L - f of its kept rows) for its
+// rows r with f + r < L, and as written in the run (row 2L - f) for the others; the multiplier
+// is (f + r) mod L. Masks and multipliers by the key index of the block's first step and half.
 template<int L>
-struct Indices {
-    alignas(16) std::uint8_t index[L][4][2][lanes];
+struct RunPhases {
+    alignas(16) std::uint8_t phase[L][2][L][lanes];      // 0xFF where f == that value
+    alignas(16) std::uint8_t written_in_run[L][2][4][lanes];
+    alignas(16) std::uint8_t even[L][2][4][lanes];      // the multiplier in the even bytes
+    alignas(16) std::uint8_t odd[L][2][4][lanes];       // and in the odd ones
 };
 
 template<int L>
-const Indices<L>& indices()
+const RunPhases<L>& run_phases()
 {
-    static const Indices<L> table = [] {
-        Indices<L> made {};
+    static const RunPhases<L> table = [] {
+        RunPhases<L> made {};
         for (int first = 0; first < L; ++first)
-            for (int row = 0; row < 4; ++row)
-                for (int half = 0; half < 2; ++half)
-                    for (int lane = 0; lane < lanes; ++lane)
-                        made.index[first][row][half][lane] =
-                            static_cast<std::uint8_t>((first + run_steps * (lanes * half + lane) + row) % L);
+            for (int half = 0; half < 2; ++half)
+                for (int lane = 0; lane < lanes; ++lane) {
+                    int f = (first + run_steps * (lanes * half + lane)) % L;
+                    made.phase[first][half][f][lane] = 0xFF;
+                    for (int row = 0; row < 4; ++row) {
+                        auto multiplier = static_cast<std::uint8_t>((f + row) % L);
+                        made.written_in_run[first][half][row][lane] = f + row >= L ? 0xFF : 0;
+                        made.even[first][half][row][lane] = lane % 2 == 0 ? multiplier : 0;
+                        made.odd[first][half][row][lane] = lane % 2 == 1 ? multiplier : 0;
+                    }
+                }
         return made;
     }();
     return table;
@@ -150,25 +161,26 @@ inline int run_round(Tails<L>& tails, int from, std::uint8_t (*rows)[columns + l
 template<int L>
 inline void emit_block(const std::uint8_t (*rows)[columns + lanes], int first, std::uint8_t* block)
 {
-    const Indices<L>& table = indices<L>();
+    const RunPhases<L>& table = run_phases<L>();
     const __m128i low_bytes = _mm_set1_epi16(0x00FF);
-    const __m128i odd = _mm_set1_epi16(static_cast<short>(0xFF00));
-    for (int row = 0; row < 4; ++row)
-        for (int half = 0; half < 2; ++half) {
-            int column = lanes * half;
-            __m128i own = load(rows[row] + column);
-            __m128i index = load(table.index[first][row][half]);
-            __m128i key0 = _mm_setzero_si128();
-            for (int k = 1; k < L; ++k) {
-                __m128i is_k = _mm_cmpeq_epi8(index, _mm_set1_epi8(static_cast<char>(k)));
-                key0 = _mm_blendv_epi8(key0, load(rows[row + L - k] + column), is_k);
-            }
-            __m128i products_even = _mm_maddubs_epi16(key0, _mm_and_si128(index, low_bytes));
-            __m128i products_odd = _mm_maddubs_epi16(key0, _mm_and_si128(index, odd));
+    for (int half = 0; half < 2; ++half) {
+        int column = lanes * half;
+        auto masks = table.phase[first][half];
+        __m128i before_run = load(rows[L] + column);
+        for (int f = 1; f < L; ++f)
+            before_run = _mm_blendv_epi8(before_run, load(rows[L - f] + column), load(masks[f]));
+        __m128i in_run = load(rows[L + 1] + column);
+        if constexpr (L >= 2)
+            in_run = _mm_blendv_epi8(in_run, load(rows[L + 2] + column), load(masks[L - 2]));
+        for (int row = 0; row < 4; ++row) {
+            __m128i key0 = _mm_blendv_epi8(before_run, in_run, load(table.written_in_run[first][half][row]));
+            __m128i products_even = _mm_maddubs_epi16(key0, load(table.even[first][half][row]));
+            __m128i products_odd = _mm_maddubs_epi16(key0, load(table.odd[first][half][row]));
             __m128i scaled = _mm_or_si128(_mm_and_si128(products_even, low_bytes), _mm_slli_epi16(products_odd, 8));
             std::uint8_t* at = block + run_steps * row + column;
-            store(at, _mm_xor_si128(load(at), _mm_xor_si128(own, scaled)));
+            store(at, _mm_xor_si128(load(at), _mm_xor_si128(load(rows[row] + column), scaled)));
         }
+    }
 }
 
 template<int L>
