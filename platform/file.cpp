@@ -109,17 +109,19 @@ struct File::State {
     // Declared after the descriptor, so that it stops before the descriptor closes.
     std::unique_ptr<FileFlusher> flusher;
 
-    // Data up to `end` has gone to the host: once a stride has gathered, start its
-    // write-back and have the flusher wait for the disk while the writer goes on.
+    // Data up to `end` has gone to the host: once a stride has gathered, the flusher
+    // takes it to the disk while the writer goes on.
     void written_out_to(std::int64_t end)
     {
         if (write_behind_stride == 0 || end - write_behind_from < static_cast<std::int64_t>(write_behind_stride))
             return;
-        // Without a wait it neither blocks nor takes the error that the flusher must report.
-        ::sync_file_range(descriptor.get(), write_behind_from, end - write_behind_from, SYNC_FILE_RANGE_WRITE);
-        write_behind_from = end;
+        // Without a flusher the write-back is at least started; without a wait it neither
+        // blocks nor takes the error that the final flush must report.
         if (flusher)
             flusher->request_flush();
+        else
+            ::sync_file_range(descriptor.get(), write_behind_from, end - write_behind_from, SYNC_FILE_RANGE_WRITE);
+        write_behind_from = end;
     }
 
     // A failed background flush counts as a write that never reached the file.

@@ -61,12 +61,12 @@ public:
     // is set. Buffered bytes are shown when the buffer goes to the host, at
     // the latest when the observer is replaced.
     void observe_writes(std::function<void(std::span<const std::uint8_t>)> observer);
-    // Each time `stride` more bytes have gone to the host, starts their
-    // write-back and has a thread of the handle wait for the disk (fdatasync)
-    // while writing goes on, so that a flush at the end waits only for the
-    // tail; 0 stops it. A failed background flush counts as a failed write:
-    // later writes return -1, flush_to_disk and close return false. Without a
-    // thread the data is written back at the end only.
+    // Each time `stride` more bytes have gone to the host, a thread of the
+    // handle takes them to the disk (fdatasync) while writing goes on, so that
+    // a flush at the end waits only for the tail; 0 stops it. A failed
+    // background flush counts as a failed write: later writes return -1,
+    // flush_to_disk and close return false. If no thread can be started, the
+    // write-back of each stride is only started.
     void write_behind(std::uint64_t stride);
     // Writes the buffer out and makes the data reach the disk (fsync).
     bool flush_to_disk();
