@@ -9,7 +9,6 @@
 #include "engine/member_name_check.h"
 #include "engine/output_file.h"
 #include "engine/progress_fields.h"
-#include "engine/read_fully.h"
 #include "platform/charset.h"
 #include "shell/messages.h"
 #include "shell/operation_state.h"
@@ -67,32 +66,71 @@ platform::DosDateTime member_date_time(std::int32_t time_stamp)
     return platform::dos_from_unix(time_stamp).value_or(first_dos_day);
 }
 
-// Copies the member's stored data into `staged` and checks its CRC; false after a failure (abort flag set).
-bool stage_stored_data(platform::File& archive, std::uint32_t data_length, platform::File& staged)
-{
-    auto& buffer = operation_context().io_buffer;
-    std::uint16_t running_crc = 0;
-    std::uint64_t left = data_length;
-    while (left > 0) {
-        std::size_t piece = static_cast<std::size_t>(std::min<std::uint64_t>(left, buffer.size()));
-        std::span<std::uint8_t> bytes(buffer.data(), piece);
-        if (read_fully(archive, bytes) != static_cast<std::int64_t>(piece)) {
-            fail_with(message_read_failed);
-            return false;
-        }
-        if (staged.write(bytes) != static_cast<std::int64_t>(piece)) {
-            fail_with(message_write_failed);
-            return false;
-        }
-        running_crc = crc_update(running_crc, bytes);
-        left -= piece;
+// While it lives, reads of the archive end at the member's last byte and are counted into a CRC.
+class MemberDataReader {
+public:
+    MemberDataReader(platform::File& archive, std::int64_t end)
+        : m_archive(archive)
+    {
+        m_archive.end_reads_at(end);
+        m_archive.observe_reads([this](std::span<const std::uint8_t> bytes) {
+            m_crc = crc_update(m_crc, bytes);
+            m_count += bytes.size();
+        });
     }
-    if (running_crc != current_header().data_crc) {
-        fail_with(message_crc_mismatch);
+    ~MemberDataReader()
+    {
+        m_archive.observe_reads({});
+        m_archive.end_reads_at(-1);
+    }
+    MemberDataReader(const MemberDataReader&) = delete;
+    MemberDataReader& operator=(const MemberDataReader&) = delete;
+
+    // Reads what the cipher left (damaged framing), so that the CRC covers every byte; false on a failed read.
+    bool read_rest()
+    {
+        auto& buffer = operation_context().io_buffer;
+        for (;;) {
+            std::int64_t got = m_archive.read(buffer);
+            if (got < 0)
+                return false;
+            if (got == 0)
+                return true;
+        }
+    }
+    std::uint16_t crc() const { return m_crc; }
+    std::uint64_t count() const { return m_count; }
+
+private:
+    platform::File& m_archive;
+    std::uint16_t m_crc = 0;
+    std::uint64_t m_count = 0;
+};
+
+// Decrypts the member's stored data straight from the archive into `plain`, checking its CRC over
+// the same bytes; false after a failure (abort flag set), when `plain` must not be used. On success
+// the archive stands at the next header.
+bool decrypt_checked(platform::File& archive, std::uint32_t data_length, platform::File& plain)
+{
+    shell::OperationState& state = shell::operation_state();
+    const std::int64_t start = archive.seek(0, platform::SeekOrigin::Current);
+    if (start < 0) {
+        fail_with(message_read_failed);
         return false;
     }
-    if (staged.seek(0, platform::SeekOrigin::Begin) != 0) {
-        fail_with(message_write_failed);
+    const std::int64_t end = start + data_length;
+    MemberDataReader reader(archive, end);
+    int stopped = run_member_cipher(state.use_des, false, archive, plain);
+    if (stopped != 0 || state.abort_flag) {
+        state.abort_flag = true;
+        return false;
+    }
+    if (!reader.read_rest() || reader.count() != data_length || archive.seek(end, platform::SeekOrigin::Begin) != end) {
+        fail_with(message_read_failed);
+        return false;
+    }
+    if (reader.crc() != current_header().data_crc) {
+        fail_with(message_crc_mismatch);
         return false;
     }
     return true;
@@ -135,32 +173,20 @@ void extract_member()
     ui.check_cipher_button(button_cipher_des, state.use_des);
     ui.check_cipher_button(button_cipher_srotor, !state.use_des);
 
-    ui.set_field_text(field_status, std::string(status_copying));
+    // The stored data is checked while it is decrypted; nothing reaches the output name before both are done.
+    ui.set_field_text(field_status, std::string(status_decrypting));
     platform::File& archive = *context.archive_in;
     auto data_length = skip_extended_headers(archive);
     if (!data_length)
         return;
-    auto staged = EngineTempFile::create();
-    if (!staged) {
-        fail_with(message_cannot_create);
-        return;
-    }
-    if (!stage_stored_data(archive, *data_length, staged->file()))
-        return;
-
     auto plain = EngineTempFile::create();
     if (!plain) {
         fail_with(message_cannot_create);
         return;
     }
     plain->file().write_behind(write_behind_stride);
-    ui.set_field_text(field_status, std::string(status_decrypting));
-    int stopped = run_member_cipher(state.use_des, false, staged->file(), plain->file());
-    if (stopped != 0 || state.abort_flag) {
-        state.abort_flag = true;
+    if (!decrypt_checked(archive, *data_length, plain->file()))
         return;
-    }
-    staged.reset();
 
     plain->file().set_date_time(date_time);
     if (!plain->close()) {

@@ -103,6 +103,8 @@ struct File::State {
     bool written_since_stamp = false;
 
     std::function<void(std::span<const std::uint8_t>)> write_observer;
+    std::function<void(std::span<const std::uint8_t>)> read_observer;
+    std::int64_t read_end = -1;           // reads stop here as at the end of the file; -1: no limit
     std::size_t buffer_observed = 0;  // bytes at the buffer's start already shown to the observer
     std::uint64_t write_behind_stride = 0;
     std::int64_t write_behind_from = 0;   // first byte whose write-back has not been started
@@ -303,6 +305,11 @@ std::int64_t File::read(std::span<std::uint8_t> buffer)
     auto& state = *m_state;
     if (state.use == State::BufferUse::Writing && !state.flush_buffer())
         return -1;
+    if (state.read_end >= 0) {
+        std::int64_t left = std::max<std::int64_t>(state.read_end - state.position, 0);
+        if (static_cast<std::uint64_t>(left) < buffer.size())
+            buffer = buffer.first(static_cast<std::size_t>(left));
+    }
 
     std::size_t done = 0;
     while (done < buffer.size()) {
@@ -333,6 +340,8 @@ std::int64_t File::read(std::span<std::uint8_t> buffer)
         if (count == 0)
             break;
     }
+    if (state.read_observer && done > 0)
+        state.read_observer(buffer.first(done));
     return static_cast<std::int64_t>(done);
 }
 
@@ -456,6 +465,18 @@ bool File::truncate(std::int64_t length)
     state.written_since_stamp = true;
     state.write_behind_from = std::min(state.write_behind_from, length);
     return true;
+}
+
+void File::end_reads_at(std::int64_t end)
+{
+    if (m_state)
+        m_state->read_end = end < 0 ? -1 : end;
+}
+
+void File::observe_reads(std::function<void(std::span<const std::uint8_t>)> observer)
+{
+    if (m_state)
+        m_state->read_observer = std::move(observer);
 }
 
 void File::observe_writes(std::function<void(std::span<const std::uint8_t>)> observer)

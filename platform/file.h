@@ -56,6 +56,13 @@ public:
     // position stays where it is. False when the host refused.
     bool truncate(std::int64_t length);
 
+    // Reads stop at offset `end` as at the end of the file (a negative value
+    // lifts the limit); writing, seeking and size() are not affected.
+    void end_reads_at(std::int64_t end);
+    // From now on every byte that a read returns is shown to `observer`, in
+    // the order of the reads, until another observer (or an empty function)
+    // is set.
+    void observe_reads(std::function<void(std::span<const std::uint8_t>)> observer);
     // From now on every byte that a write accepts is shown to `observer`, in
     // the order of the writes, until another observer (or an empty function)
     // is set. Buffered bytes are shown when the buffer goes to the host, at

@@ -222,6 +222,33 @@ TEST_F(ArchiveExtract, ACrcMismatchLeavesTheOutputAsItWas)
     EXPECT_TRUE(temporary_files().empty());
 }
 
+// The stored data is checked while it is decrypted: a member cut short by the end of the archive,
+// or with a damaged byte, leaves nothing under the output name, with either cipher.
+TEST_F(ArchiveExtract, MemberDataCutShortOrDamagedLeavesTheOutputAsItWas)
+{
+    for (bool des : { false, true })
+        for (bool cut : { false, true }) {
+            std::string what = std::string(des ? "DES " : "Z-Uvore ") + (cut ? "cut" : "damaged");
+            Bytes archive = make_archive({ { "A.TXT", some_bytes(70000, 3) } }, des);
+            std::size_t data_start = parse_archive(archive)[0].header_offset + 32;
+            if (cut)
+                archive.resize(data_start + 40000);
+            else
+                archive[data_start + 69000] ^= 0x01;
+            write_file("D:\\ARC.VX2", archive);
+            write_file("C:\\OUT\\A.TXT", "alt");
+
+            EXPECT_EQ(extract("D:\\ARC.VX2", { "A.TXT" }), 1) << what;
+            EXPECT_TRUE(shell::operation_state().abort_flag) << what;
+            EXPECT_EQ(ui.messages(), std::vector<std::string> { cut ? "Fehler beim Lesen der Datei !"
+                                                                    : "CRC Fehler in Archivdatei. Dechiffrierung nicht m\xF6glich !" })
+                << what;
+            EXPECT_EQ(read_file("C:\\OUT\\A.TXT"), text("alt")) << what;
+            EXPECT_EQ(files_below(host("C:\\OUT")), std::vector<std::string> { "A.TXT" }) << what;
+            EXPECT_TRUE(temporary_files().empty()) << what;
+        }
+}
+
 TEST_F(ArchiveExtract, AnUnknownMethodIsPassedOver)
 {
     Bytes archive = make_archive({ { "A.TXT", text("a") }, { "B.TXT", text("b") } });

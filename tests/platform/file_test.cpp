@@ -152,6 +152,57 @@ TEST_F(FileTest, AnObserverSeesEveryAcceptedByteInTheOrderWritten)
     }
 }
 
+// An archive member is read up to its last byte as if the file ended there, through the buffer
+// or straight from the host, and every byte handed out is seen once, in order.
+TEST_F(FileTest, ReadsEndAtTheLimitAndAreObservedInOrder)
+{
+    auto data = pattern_bytes(300000, 9);
+    {
+        auto file = File::create("D:\window.bin");
+        ASSERT_TRUE(file.ok());
+        ASSERT_EQ(file->write(data), static_cast<std::int64_t>(data.size()));
+        ASSERT_TRUE(file->close());
+    }
+    struct Case {
+        std::int64_t start, end;
+        std::vector<std::size_t> pieces;
+    };
+    const Case cases[] = {
+        { 0, 10, { 3, 3, 3, 3 } },
+        { 1000, 1000, { 10 } },
+        { 5, 70005, { 100, 65536, 70000 } },
+        { 123, 250123, { 200000, 8192, 65536, 100 } },
+        { 299990, 400000, { 64, 64 } },   // past the end of the file: the file's end counts
+    };
+    for (const auto& c : cases) {
+        auto file = File::open("D:\window.bin", OpenMode::Read);
+        ASSERT_TRUE(file.ok());
+        ASSERT_EQ(file->seek(c.start, SeekOrigin::Begin), c.start);
+        file->end_reads_at(c.end);
+        std::vector<std::uint8_t> seen, got;
+        file->observe_reads([&seen](std::span<const std::uint8_t> bytes) { seen.insert(seen.end(), bytes.begin(), bytes.end()); });
+        for (std::size_t size : c.pieces) {
+            std::vector<std::uint8_t> piece(size);
+            std::int64_t count = file->read(piece);
+            ASSERT_GE(count, 0);
+            got.insert(got.end(), piece.begin(), piece.begin() + count);
+        }
+        std::vector<std::uint8_t> rest(100);
+        EXPECT_EQ(file->read(rest), 0) << c.start;
+        std::int64_t last = std::min<std::int64_t>(c.end, static_cast<std::int64_t>(data.size()));
+        std::vector<std::uint8_t> expected(data.begin() + c.start, data.begin() + last);
+        EXPECT_EQ(got, expected) << c.start;
+        EXPECT_EQ(seen, expected) << c.start;
+
+        // Lifted, reading goes on from where it stopped; the observer is gone.
+        file->observe_reads({});
+        file->end_reads_at(-1);
+        std::vector<std::uint8_t> more(1);
+        EXPECT_EQ(file->read(more), last < static_cast<std::int64_t>(data.size()) ? 1 : 0);
+        EXPECT_EQ(seen.size(), expected.size());
+    }
+}
+
 // A member passed over after its data was written is cut off again.
 TEST_F(FileTest, TruncateCutsOrExtendsTheFileAndKeepsThePosition)
 {
