@@ -15,6 +15,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -213,6 +214,26 @@ void BM_Copy(benchmark::State& state)
     count(state);
 }
 
+// cp followed by an fsync of the copy: how long this disk takes to hold 256 MiB for sure, which an
+// add or an extraction pays before it replaces a file and a plain cp does not.
+void BM_DurableCopy(benchmark::State& state)
+{
+    Scratch& scratch = Scratch::get();
+    for (auto _ : state) {
+        if (run_program({ "cp", scratch.at("BIG.BIN").string(), scratch.at("COPY.BIN").string() }) != 0)
+            state.SkipWithError("cp failed");
+        int copy = ::open(scratch.at("COPY.BIN").c_str(), O_RDONLY | O_CLOEXEC);
+        if (copy < 0 || ::fsync(copy) != 0)
+            state.SkipWithError("fsync failed");
+        if (copy >= 0)
+            ::close(copy);
+        state.PauseTiming();
+        fs::remove(scratch.at("COPY.BIN"));
+        state.ResumeTiming();
+    }
+    count(state);
+}
+
 void BM_Wipe(benchmark::State& state)
 {
     Scratch& scratch = Scratch::get();
@@ -257,6 +278,7 @@ BENCHMARK(BM_Add)->Arg(1)->Arg(0)->Apply(settings_of);
 BENCHMARK(BM_Extract)->Arg(1)->Arg(0)->Apply(settings_of);
 BENCHMARK(BM_CipherStage)->Args({ 1, 1 })->Args({ 1, 0 })->Args({ 0, 1 })->Args({ 0, 0 })->Apply(settings_of);
 BENCHMARK(BM_Copy)->Apply(settings_of);
+BENCHMARK(BM_DurableCopy)->Apply(settings_of);
 BENCHMARK(BM_Wipe)->Apply(settings_of);
 BENCHMARK(BM_Shred)->Apply(settings_of);
 

@@ -23,6 +23,7 @@ for cipher, arg in (("DES", 1), ("Z-Uvore", 0)):
         budget = medians[stage] + 2 * copy
         print(f"{operation:8} {cipher:8} {whole:8.0f}   stage {medians[stage]:6.0f} + 2 x cp {copy:4.0f} = {budget:6.0f}"
               f"   ratio {whole / budget:4.2f}")
+print(f"cp followed by fsync of the copy (what this disk takes to hold the file for sure): {medians['BM_DurableCopy']:.0f}")
 wipe, shred = medians["BM_Wipe"], medians["BM_Shred"]
 print(f"wipe {wipe:.0f}  shred -n 0 -z {shred:.0f}   throughput {shred / wipe:.2f} x shred's (goal >= 0.9)")
 PYTHON

@@ -356,33 +356,46 @@ std::int64_t File::write(std::span<const std::uint8_t> data)
     if (state.use == State::BufferUse::Reading)
         state.flush_buffer();
     const bool continues_buffer = state.use == State::BufferUse::Writing
-        && state.position == state.buffer_offset + static_cast<std::int64_t>(state.buffer_length)
-        && state.buffer_length + accepted.size() <= buffer_capacity;
+        && state.position == state.buffer_offset + static_cast<std::int64_t>(state.buffer_length);
     if (state.use == State::BufferUse::Writing && !continues_buffer && !state.flush_buffer())
         return -1;
     state.written_since_stamp = true;
 
-    if (accepted.size() >= buffer_capacity) {
-        std::size_t written = write_at(state.descriptor.get(), accepted.data(), accepted.size(), state.position);
-        if (written != accepted.size())
-            state.write_failed = true;
-        state.position += static_cast<std::int64_t>(written);
-        if (state.write_observer)
-            state.write_observer(accepted.first(written));
-        if (written == accepted.size())
+    // Writes reach the host in pieces that end on multiples of the buffer size, so that the
+    // host never sees a page written in part while the disk is taking it (which makes it wait).
+    std::size_t done = 0;
+    while (done < accepted.size()) {
+        auto rest = accepted.subspan(done);
+        if (state.use == State::BufferUse::Empty && state.position % buffer_capacity == 0 && rest.size() >= buffer_capacity) {
+            std::size_t whole = rest.size() / buffer_capacity * buffer_capacity;
+            std::size_t written = write_at(state.descriptor.get(), rest.data(), whole, state.position);
+            state.position += static_cast<std::int64_t>(written);
+            done += written;
+            if (state.write_observer)
+                state.write_observer(rest.first(written));
+            if (written != whole) {
+                state.write_failed = true;
+                return static_cast<std::int64_t>(done);
+            }
             state.written_out_to(state.position);
-        return static_cast<std::int64_t>(written);
+            continue;
+        }
+        if (state.use == State::BufferUse::Empty) {
+            state.buffer.resize(buffer_capacity);
+            state.use = State::BufferUse::Writing;
+            state.buffer_offset = state.position;
+            state.buffer_length = 0;
+        }
+        const std::size_t end = buffer_capacity - static_cast<std::size_t>(state.buffer_offset % buffer_capacity);
+        std::size_t piece = std::min(end - state.buffer_length, rest.size());
+        std::memcpy(state.buffer.data() + state.buffer_length, rest.data(), piece);
+        state.buffer_length += piece;
+        state.position += static_cast<std::int64_t>(piece);
+        done += piece;
+        if (state.buffer_length == end && !state.flush_buffer())
+            return -1;
     }
-    if (state.use == State::BufferUse::Empty) {
-        state.buffer.resize(buffer_capacity);
-        state.use = State::BufferUse::Writing;
-        state.buffer_offset = state.position;
-        state.buffer_length = 0;
-    }
-    std::memcpy(state.buffer.data() + state.buffer_length, accepted.data(), accepted.size());
-    state.buffer_length += accepted.size();
-    state.position += static_cast<std::int64_t>(accepted.size());
-    return static_cast<std::int64_t>(accepted.size());
+    return static_cast<std::int64_t>(done);
 }
 
 std::int64_t File::seek(std::int64_t offset, SeekOrigin origin)
