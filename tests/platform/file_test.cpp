@@ -158,7 +158,7 @@ TEST_F(FileTest, ReadsEndAtTheLimitAndAreObservedInOrder)
 {
     auto data = pattern_bytes(300000, 9);
     {
-        auto file = File::create("D:\window.bin");
+        auto file = File::create("D:\\window.bin");
         ASSERT_TRUE(file.ok());
         ASSERT_EQ(file->write(data), static_cast<std::int64_t>(data.size()));
         ASSERT_TRUE(file->close());
@@ -175,7 +175,7 @@ TEST_F(FileTest, ReadsEndAtTheLimitAndAreObservedInOrder)
         { 299990, 400000, { 64, 64 } },   // past the end of the file: the file's end counts
     };
     for (const auto& c : cases) {
-        auto file = File::open("D:\window.bin", OpenMode::Read);
+        auto file = File::open("D:\\window.bin", OpenMode::Read);
         ASSERT_TRUE(file.ok());
         ASSERT_EQ(file->seek(c.start, SeekOrigin::Begin), c.start);
         file->end_reads_at(c.end);
