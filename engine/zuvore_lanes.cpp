@@ -10,8 +10,12 @@
 
 // Built for AVX2 (three-operand forms of the 16-byte instructions); only entered after the
 // processor check.
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#else
 #pragma GCC push_options
 #pragma GCC target("avx2")
+#endif
 
 namespace engine::zuvore_paths {
 
@@ -244,7 +248,11 @@ void lanes(RotorState& state, std::span<std::uint8_t> data)
 
 }
 
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
 #pragma GCC pop_options
+#endif
 
 #else
 
