@@ -84,40 +84,34 @@ void des_openssl_ecb(benchmark::State& state)
 }
 BENCHMARK(des_openssl_ecb);
 
-void des_single_blocks(benchmark::State& state)
+void des_path(benchmark::State& state,
+              void (*path)(const engine::DesKeySchedule&, std::span<std::uint8_t>, engine::DesDirection))
 {
     auto data = random_data(data_size);
     auto key = engine::des_set_key("Geheim");
     for (auto _ : state) {
-        engine::des_batch_paths::single_blocks(key, data, engine::DesDirection::Encrypt);
+        path(key, data, engine::DesDirection::Encrypt);
         benchmark::ClobberMemory();
     }
     count_bytes(state, data.size());
+}
+
+void des_single_blocks(benchmark::State& state)
+{
+    des_path(state, engine::des_batch_paths::single_blocks);
 }
 BENCHMARK(des_single_blocks);
 
 void des_bitsliced64(benchmark::State& state)
 {
-    auto data = random_data(data_size);
-    auto key = engine::des_set_key("Geheim");
-    for (auto _ : state) {
-        engine::des_batch_paths::bitsliced64(key, data, engine::DesDirection::Encrypt);
-        benchmark::ClobberMemory();
-    }
-    count_bytes(state, data.size());
+    des_path(state, engine::des_batch_paths::bitsliced64);
 }
 BENCHMARK(des_bitsliced64);
 
 // What the DES framing uses for its stored form.
 void des_crypt_blocks(benchmark::State& state)
 {
-    auto data = random_data(data_size);
-    auto key = engine::des_set_key("Geheim");
-    for (auto _ : state) {
-        engine::des_crypt_blocks(key, data, engine::DesDirection::Encrypt);
-        benchmark::ClobberMemory();
-    }
-    count_bytes(state, data.size());
+    des_path(state, engine::des_crypt_blocks);
     state.SetLabel(engine::des_batch_paths::avx2_available() ? "256 lanes (AVX2)" : "64 lanes");
 }
 BENCHMARK(des_crypt_blocks);
