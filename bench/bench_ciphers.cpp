@@ -1,7 +1,7 @@
-#include "engine/crc16.h"
-#include "engine/des.h"
-#include "engine/zuvore.h"
-#include "engine/zuvore_paths.h"
+#include "engine/crypto/crc16.h"
+#include "engine/crypto/des.h"
+#include "engine/crypto/zuvore.h"
+#include "engine/crypto/internal/zuvore_paths.h"
 
 #define OPENSSL_SUPPRESS_DEPRECATED
 #include <openssl/des.h>

@@ -1,16 +1,16 @@
-#include "bench_scratch.h"
+#include "bench/bench_scratch.h"
 
-#include "engine/archive_operation.h"
-#include "engine/des_file.h"
-#include "engine/engine_context.h"
-#include "engine/engine_ui.h"
-#include "engine/temp_drive_scan.h"
-#include "engine/wipe.h"
-#include "engine/zuvore_file.h"
-#include "platform/drives.h"
-#include "platform/file.h"
-#include "shell/operation_state.h"
-#include "shell/settings.h"
+#include "engine/archive/archive_operation.h"
+#include "engine/archive/des_file.h"
+#include "engine/context/engine_context.h"
+#include "engine/context/engine_ui.h"
+#include "engine/context/temp_drive_scan.h"
+#include "engine/wipe/wipe.h"
+#include "engine/archive/zuvore_file.h"
+#include "platform/files/drives.h"
+#include "platform/files/file.h"
+#include "state/operation_state.h"
+#include "state/settings.h"
 
 #include <benchmark/benchmark.h>
 
@@ -39,7 +39,7 @@ class SilentUi : public engine::EngineUi {
 public:
     void show_information(const std::string& text) override { std::fprintf(stderr, "message: %s\n", text.c_str()); }
     bool ask_warning(const std::string&) override { return false; }
-    shell::QuestionAnswer ask_question(const std::string&) override { return shell::QuestionAnswer::No; }
+    state::QuestionAnswer ask_question(const std::string&) override { return state::QuestionAnswer::No; }
     void set_field_text(int, const std::string&) override {}
     void set_gauge_position(int, int) override {}
     void send_progress_command(int) override {}
@@ -87,9 +87,9 @@ private:
 
 void prepare_operation(std::uint64_t total)
 {
-    shell::reset_operation_state();
-    shell::settings() = shell::Settings {};
-    shell::OperationState& state = shell::operation_state();
+    state::reset_operation_state();
+    state::settings() = state::Settings {};
+    state::OperationState& state = state::operation_state();
     state.session_password.assign(password);
     state.selection_count = 1;
     state.selection_total = total;
@@ -99,7 +99,7 @@ void prepare_operation(std::uint64_t total)
 void add_archive(const std::string& archive, bool use_des)
 {
     prepare_operation(file_size);
-    shell::operation_state().use_des = use_des;
+    state::operation_state().use_des = use_des;
     engine::archive_operation('A', archive, { "BIG.BIN" }, { file_size });
 }
 
@@ -129,7 +129,7 @@ void BM_Add(benchmark::State& state)
     for (auto _ : state) {
         add_archive("C:\\A.VX2", use_des);
         state.PauseTiming();
-        if (shell::operation_state().abort_flag)
+        if (state::operation_state().abort_flag)
             state.SkipWithError("the add failed");
         fs::remove(scratch.at("A.VX2"));
         state.ResumeTiming();
@@ -146,7 +146,7 @@ void BM_Extract(benchmark::State& state)
     fs::create_directories(scratch.at("OUT"));
     for (auto _ : state) {
         prepare_operation(stored);
-        shell::OperationState& operation = shell::operation_state();
+        state::OperationState& operation = state::operation_state();
         operation.output_name = "C:\\OUT\\";
         platform::change_current_directory("C:\\OUT");
         engine::archive_operation('X', "C:\\X.VX2", { "BIG.BIN" }, { stored });

@@ -1,21 +1,21 @@
-#include "bench_scratch.h"
+#include "bench/bench_scratch.h"
 
 #include "dialogs/gauge.h"
 #include "dialogs/progress_dialog.h"
 #include "dialogs/progress_engine_ui.h"
-#include "engine/archive_operation.h"
-#include "engine/engine_context.h"
-#include "engine/temp_drive_scan.h"
-#include "platform/drives.h"
+#include "engine/archive/archive_operation.h"
+#include "engine/context/engine_context.h"
+#include "engine/context/temp_drive_scan.h"
+#include "platform/files/drives.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/window_system.h"
 #include "resources/vorlex20/dialog_templates.h"
 #include "resources/vorlex20/pictures.h"
-#include "shell/operation_state.h"
-#include "shell/selection_list.h"
-#include "shell/settings.h"
+#include "state/operation_state.h"
+#include "state/selection_list.h"
+#include "state/settings.h"
 
-#include "engine/recording_engine_ui.h"
+#include "tests/support/recording_engine_ui.h"
 
 #include <benchmark/benchmark.h>
 
@@ -94,24 +94,24 @@ void run_dialog_until_ended()
 
 void prepare_encryption(bool use_des)
 {
-    shell::reset_operation_state();
-    shell::settings() = shell::Settings {};
-    shell::settings().MT = 1;
-    shell::OperationState& state = shell::operation_state();
+    state::reset_operation_state();
+    state::settings() = state::Settings {};
+    state::settings().MT = 1;
+    state::OperationState& state = state::operation_state();
     state.session_password.assign("bench123");
     state.use_des = use_des;
     state.output_name = "C:\\B.VX2";
     state.selection_total = file_size;
-    shell::SelectionList* list = shell::create_selection_list(1);
-    list->front() = shell::SelectionEntry { "C:\\BIG.BIN", file_size };
-    state.selection_count = shell::build_operation_tables(3);
+    state::SelectionList* list = state::create_selection_list(1);
+    list->front() = state::SelectionEntry { "C:\\BIG.BIN", file_size };
+    state.selection_count = state::build_operation_tables(3);
     engine::choose_temp_drives(file_size, false);
 }
 
 void finish_iteration(benchmark::State& state)
 {
     state.PauseTiming();
-    if (shell::operation_state().abort_flag || !fs::exists(Scratch::get().at("B.VX2")))
+    if (state::operation_state().abort_flag || !fs::exists(Scratch::get().at("B.VX2")))
         state.SkipWithError("the encryption failed");
     fs::remove(Scratch::get().at("B.VX2"));
     state.ResumeTiming();
@@ -126,7 +126,7 @@ void BM_EncryptInProgressDialog(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         prepare_encryption(state.range(0) == 1);
-        shell::operation_state().operation_code = shell::operation_encrypt;
+        state::operation_state().operation_code = state::operation_encrypt;
         state.ResumeTiming();
         run_dialog_until_ended();
         finish_iteration(state);
@@ -145,8 +145,8 @@ void BM_EncryptThroughRecordingInterface(benchmark::State& state)
         ui.calls.clear();
         ui.calls.shrink_to_fit();
         state.ResumeTiming();
-        shell::operation_state().abort_flag = false;
-        engine::archive_operation('A', "C:\\B.VX2", shell::name_table(), shell::size_table());
+        state::operation_state().abort_flag = false;
+        engine::archive_operation('A', "C:\\B.VX2", state::name_table(), state::size_table());
         finish_iteration(state);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file_size));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/drives.h"
+#include "platform/files/drives.h"
 
 #include <cstdint>
 #include <cstdlib>

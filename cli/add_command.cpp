@@ -1,15 +1,15 @@
-#include "command.h"
+#include "cli/command.h"
 
-#include "command_support.h"
-#include "file_walk.h"
-#include "host_paths.h"
-#include "output_drive.h"
-#include "password_input.h"
+#include "cli/command_support.h"
+#include "cli/file_walk.h"
+#include "cli/host_paths.h"
+#include "cli/output_drive.h"
+#include "cli/password_input.h"
 
-#include "engine/archive_operation.h"
-#include "engine/archive_probe.h"
-#include "shell/messages.h"
-#include "shell/operation_state.h"
+#include "engine/archive/archive_operation.h"
+#include "engine/archive/archive_probe.h"
+#include "state/messages.h"
+#include "state/operation_state.h"
 
 #include <array>
 #include <set>
@@ -55,13 +55,13 @@ public:
                 return usage_error(session, *this, *problem);
         }
 
-        shell::OperationState& state = shell::operation_state();
+        state::OperationState& state = state::operation_state();
         std::error_code error;
         if (fs::exists(fs::symlink_status(archive_host, error))) {
             if (fs::is_directory(archive_host, error))
                 return usage_error(session, *this, archive_operand + ": ist ein Verzeichnis.");
             if (engine::probe_archive(*archive) != 0) {
-                shell::show_message(message_open_failed);
+                state::show_message(message_open_failed);
                 return exit_failed;
             }
             if (!state.input_is_archive && !arguments.has("--force"))
@@ -76,7 +76,7 @@ public:
         if (read_session_password(session.terminal(), true) != 0)
             return exit_failed;
 
-        state.operation_code = shell::operation_encrypt;
+        state.operation_code = state::operation_encrypt;
         state.use_des = !arguments.has("--zuvore");
         state.selection_count = selection.names.size();
         state.selection_total = selection.total;

@@ -1,4 +1,4 @@
-#include "cancel_request.h"
+#include "cli/cancel_request.h"
 
 #include <csignal>
 

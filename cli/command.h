@@ -1,7 +1,7 @@
 #pragma once
 
-#include "arguments.h"
-#include "console_session.h"
+#include "cli/arguments.h"
+#include "cli/console_session.h"
 
 #include <memory>
 #include <span>

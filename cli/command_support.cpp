@@ -1,8 +1,8 @@
-#include "command_support.h"
+#include "cli/command_support.h"
 
-#include "host_paths.h"
+#include "cli/host_paths.h"
 
-#include "platform/charset.h"
+#include "platform/text_and_time/charset.h"
 
 namespace cli {
 

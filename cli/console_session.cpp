@@ -1,12 +1,12 @@
-#include "console_session.h"
+#include "cli/console_session.h"
 
-#include "console_settings.h"
-#include "host_paths.h"
+#include "cli/console_settings.h"
+#include "cli/host_paths.h"
 
-#include "engine/engine_ui.h"
-#include "platform/charset.h"
-#include "platform/drives.h"
-#include "shell/operation_state.h"
+#include "engine/context/engine_ui.h"
+#include "platform/text_and_time/charset.h"
+#include "platform/files/drives.h"
+#include "state/operation_state.h"
 
 #include <system_error>
 
@@ -27,7 +27,7 @@ ConsoleSession::~ConsoleSession()
 
 bool ConsoleSession::begin()
 {
-    shell::reset_operation_state();
+    state::reset_operation_state();
     platform::load_drive_table();
     load_console_settings();
 
@@ -60,7 +60,7 @@ void ConsoleSession::report(std::string_view text)
 
 int ConsoleSession::exit_status() const
 {
-    bool failed = shell::operation_state().abort_flag || m_reports > 0 || m_ui.messages_shown() > 0;
+    bool failed = state::operation_state().abort_flag || m_reports > 0 || m_ui.messages_shown() > 0;
     return failed ? 1 : 0;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "console_ui.h"
-#include "terminal.h"
+#include "cli/console_ui.h"
+#include "cli/terminal.h"
 
 #include <filesystem>
 #include <string>

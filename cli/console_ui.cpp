@@ -1,9 +1,9 @@
-#include "console_ui.h"
+#include "cli/console_ui.h"
 
-#include "cancel_request.h"
+#include "cli/cancel_request.h"
 
-#include "platform/charset.h"
-#include "shell/operation_state.h"
+#include "platform/text_and_time/charset.h"
+#include "state/operation_state.h"
 
 namespace cli {
 
@@ -45,21 +45,21 @@ bool ConsoleUi::ask_warning(const std::string& text)
     }
 }
 
-shell::QuestionAnswer ConsoleUi::ask_question(const std::string& text)
+state::QuestionAnswer ConsoleUi::ask_question(const std::string& text)
 {
     if (m_policy == QuestionPolicy::All)
-        return shell::QuestionAnswer::All;
+        return state::QuestionAnswer::All;
     if (m_policy == QuestionPolicy::Never || !m_terminal.can_ask())
-        return shell::QuestionAnswer::No;
+        return state::QuestionAnswer::No;
     end_progress();
     for (;;) {
         auto answer = m_terminal.ask_line(platform::ansi_to_utf8(text) + " (j = ja, a = alle, n = nein) ", true);
         if (!answer || answer->empty() || *answer == "n" || *answer == "N")
-            return shell::QuestionAnswer::No;
+            return state::QuestionAnswer::No;
         if (*answer == "j" || *answer == "J")
-            return shell::QuestionAnswer::Yes;
+            return state::QuestionAnswer::Yes;
         if (*answer == "a" || *answer == "A")
-            return shell::QuestionAnswer::All;
+            return state::QuestionAnswer::All;
     }
 }
 
@@ -97,7 +97,7 @@ void ConsoleUi::restore_cursor() {}
 void ConsoleUi::pump_messages()
 {
     if (cancel_requested())
-        shell::operation_state().abort_flag = true;
+        state::operation_state().abort_flag = true;
 }
 
 }

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "terminal.h"
+#include "cli/terminal.h"
 
-#include "engine/engine_ui.h"
+#include "engine/context/engine_ui.h"
 
 #include <string>
 
@@ -26,7 +26,7 @@ public:
 
     void show_information(const std::string& text) override;
     bool ask_warning(const std::string& text) override;
-    shell::QuestionAnswer ask_question(const std::string& text) override;
+    state::QuestionAnswer ask_question(const std::string& text) override;
 
     void set_field_text(int field_id, const std::string& text) override;
     void set_gauge_position(int gauge_id, int position) override;

@@ -1,16 +1,16 @@
-#include "command.h"
+#include "cli/command.h"
 
-#include "command_support.h"
-#include "host_paths.h"
-#include "output_drive.h"
-#include "password_input.h"
+#include "cli/command_support.h"
+#include "cli/host_paths.h"
+#include "cli/output_drive.h"
+#include "cli/password_input.h"
 
-#include "engine/archive_operation.h"
-#include "engine/name_matching.h"
-#include "platform/charset.h"
-#include "shell/list_line.h"
-#include "shell/operation_state.h"
-#include "shell/settings.h"
+#include "engine/archive/archive_operation.h"
+#include "engine/archive/name_matching.h"
+#include "platform/text_and_time/charset.h"
+#include "state/list_line.h"
+#include "state/operation_state.h"
+#include "state/settings.h"
 
 #include <array>
 #include <system_error>
@@ -33,10 +33,10 @@ struct Member {
 std::vector<Member> list_members(const std::string& archive)
 {
     std::vector<Member> members;
-    shell::OperationState& state = shell::operation_state();
+    state::OperationState& state = state::operation_state();
     state.member_list = [&members](const std::string& line) {
-        std::int64_t size = shell::line_size(line);
-        members.push_back({ shell::line_path(line), size < 0 ? 0 : static_cast<std::uint64_t>(size) });
+        std::int64_t size = state::line_size(line);
+        members.push_back({ state::line_path(line), size < 0 ? 0 : static_cast<std::uint64_t>(size) });
     };
     engine::archive_operation('L', archive, {}, {});
     state.member_list = nullptr;
@@ -104,12 +104,12 @@ public:
         if (read_session_password(session.terminal(), false) != 0)
             return exit_failed;
 
-        shell::OperationState& state = shell::operation_state();
+        state::OperationState& state = state::operation_state();
         if (arguments.has("--flat"))
-            shell::settings().CD = 0;
+            state::settings().CD = 0;
         session.ui().set_question_policy(*policy);
         state.ask_overwrite = *policy != QuestionPolicy::All;
-        state.operation_code = shell::operation_decrypt;
+        state.operation_code = state::operation_decrypt;
         state.selection_count = names.size();
         state.selection_total = total;
         state.input_path = *archive;

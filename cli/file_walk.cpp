@@ -1,4 +1,4 @@
-#include "file_walk.h"
+#include "cli/file_walk.h"
 
 #include <algorithm>
 #include <system_error>

@@ -1,7 +1,7 @@
-#include "host_paths.h"
+#include "cli/host_paths.h"
 
-#include "platform/charset.h"
-#include "platform/drives.h"
+#include "platform/text_and_time/charset.h"
+#include "platform/files/drives.h"
 
 namespace cli {
 

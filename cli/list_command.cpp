@@ -1,9 +1,9 @@
-#include "command.h"
+#include "cli/command.h"
 
-#include "command_support.h"
+#include "cli/command_support.h"
 
-#include "engine/archive_operation.h"
-#include "shell/operation_state.h"
+#include "engine/archive/archive_operation.h"
+#include "state/operation_state.h"
 
 namespace cli {
 
@@ -23,7 +23,7 @@ public:
         auto archive = dos_path_of_operand(session, arguments.operands.front());
         if (!archive)
             return exit_usage;
-        shell::OperationState& state = shell::operation_state();
+        state::OperationState& state = state::operation_state();
         state.member_list = [&session](const std::string& line) {
             session.terminal().write_output(listing_line_in_utf8(line) + "\n");
         };

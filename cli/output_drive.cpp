@@ -1,11 +1,11 @@
-#include "output_drive.h"
+#include "cli/output_drive.h"
 
-#include "engine/engine_context.h"
-#include "engine/temp_drive_scan.h"
-#include "platform/charset.h"
-#include "platform/drives.h"
-#include "shell/messages.h"
-#include "shell/settings.h"
+#include "engine/context/engine_context.h"
+#include "engine/context/temp_drive_scan.h"
+#include "platform/text_and_time/charset.h"
+#include "platform/files/drives.h"
+#include "state/messages.h"
+#include "state/settings.h"
 
 namespace cli {
 
@@ -17,7 +17,7 @@ constexpr std::uint64_t kilobyte = 1024;
 bool prepare_output_drive(ConsoleSession& session, const std::string& output_directory_dos,
                           std::uint64_t selection_total)
 {
-    engine::choose_temp_drives(selection_total, shell::settings().UN != 0);
+    engine::choose_temp_drives(selection_total, state::settings().UN != 0);
 
     int drive = platform::oem_upper_char(output_directory_dos.front()) - 'A';
     int remembered_drive = platform::current_drive();
@@ -34,7 +34,7 @@ bool prepare_output_drive(ConsoleSession& session, const std::string& output_dir
         platform::change_current_directory(*remembered_directory);
     platform::set_current_drive(remembered_drive);
     if (!fits)
-        shell::show_message(message_no_room);
+        state::show_message(message_no_room);
     return fits;
 }
 

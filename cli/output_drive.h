@@ -1,6 +1,6 @@
 #pragma once
 
-#include "console_session.h"
+#include "cli/console_session.h"
 
 #include <cstdint>
 #include <string>

@@ -1,8 +1,8 @@
-#include "password_input.h"
+#include "cli/password_input.h"
 
-#include "platform/charset.h"
-#include "shell/messages.h"
-#include "shell/operation_state.h"
+#include "platform/text_and_time/charset.h"
+#include "state/messages.h"
+#include "state/operation_state.h"
 
 #include <optional>
 #include <string.h>
@@ -35,7 +35,7 @@ private:
 
 int refuse(int message)
 {
-    shell::show_message(message);
+    state::show_message(message);
     return message;
 }
 
@@ -59,7 +59,7 @@ int read_session_password(Terminal& terminal, bool confirm)
     TypedText ansi(platform::utf8_to_ansi_lossy(password.text()));
     if (ansi.text().size() > longest_password)
         return refuse(message_passwords_differ);
-    shell::operation_state().session_password.assign(ansi.text());
+    state::operation_state().session_password.assign(ansi.text());
     return 0;
 }
 

@@ -1,6 +1,6 @@
-#include "command.h"
+#include "cli/command.h"
 
-#include "cancel_request.h"
+#include "cli/cancel_request.h"
 
 namespace cli {
 

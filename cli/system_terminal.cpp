@@ -1,6 +1,6 @@
-#include "terminal.h"
+#include "cli/terminal.h"
 
-#include "cancel_request.h"
+#include "cli/cancel_request.h"
 
 #include <cerrno>
 #include <fcntl.h>

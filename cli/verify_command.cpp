@@ -1,14 +1,14 @@
-#include "command.h"
+#include "cli/command.h"
 
-#include "cancel_request.h"
-#include "command_support.h"
+#include "cli/cancel_request.h"
+#include "cli/command_support.h"
 
-#include "engine/crc16.h"
-#include "engine/member_header.h"
-#include "platform/charset.h"
-#include "platform/file.h"
-#include "shell/messages.h"
-#include "shell/operation_state.h"
+#include "engine/crypto/crc16.h"
+#include "engine/archive/member_header.h"
+#include "platform/text_and_time/charset.h"
+#include "platform/files/file.h"
+#include "state/messages.h"
+#include "state/operation_state.h"
 
 #include <algorithm>
 #include <vector>
@@ -33,7 +33,7 @@ Verdict check_stored_data(platform::File& archive, std::uint32_t length, std::ui
         std::size_t want = std::min<std::size_t>(left, buffer.size());
         std::int64_t got = archive.read(std::span(buffer.data(), want));
         if (got != static_cast<std::int64_t>(want)) {
-            shell::show_message(message_read_failed);
+            state::show_message(message_read_failed);
             return Verdict::Unreadable;
         }
         running_crc = engine::crc_update(running_crc, std::span<const std::uint8_t>(buffer.data(), want));
@@ -58,7 +58,7 @@ public:
             return exit_usage;
         auto archive = platform::File::open(*path, platform::OpenMode::Read);
         if (!archive) {
-            shell::show_message(message_open_failed);
+            state::show_message(message_open_failed);
             return exit_failed;
         }
 
@@ -66,7 +66,7 @@ public:
         std::string previous_member;
         for (;;) {
             if (cancel_requested()) {
-                shell::operation_state().abort_flag = true;
+                state::operation_state().abort_flag = true;
                 break;
             }
             int read = engine::read_member_header(*archive);

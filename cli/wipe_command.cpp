@@ -1,11 +1,11 @@
-#include "command.h"
+#include "cli/command.h"
 
-#include "command_support.h"
-#include "host_paths.h"
+#include "cli/command_support.h"
+#include "cli/host_paths.h"
 
-#include "engine/wipe.h"
-#include "shell/operation_state.h"
-#include "shell/settings.h"
+#include "engine/wipe/wipe.h"
+#include "state/operation_state.h"
+#include "state/settings.h"
 
 #include <array>
 #include <system_error>
@@ -54,14 +54,14 @@ public:
             total += sizes.back();
         }
 
-        shell::OperationState& state = shell::operation_state();
+        state::OperationState& state = state::operation_state();
         if (arguments.has("--delete-only"))
-            shell::settings().DO = 1;
+            state::settings().DO = 1;
         // Only a wipe asked to do so clears the working directory of empty directories.
         state.selection_mode = arguments.has("--remove-empty-dirs");
         if (state.selection_mode)
-            shell::settings().RD = 1;
-        state.operation_code = shell::operation_wipe;
+            state::settings().RD = 1;
+        state.operation_code = state::operation_wipe;
         state.selection_count = names.size();
         state.selection_total = total;
         state.abort_flag = false;

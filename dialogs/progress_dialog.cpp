@@ -1,17 +1,17 @@
 #include "dialogs/progress_dialog.h"
 
 #include "dialogs/gauge.h"
-#include "engine/archive_operation.h"
-#include "engine/engine_ui.h"
-#include "engine/wipe.h"
+#include "engine/archive/archive_operation.h"
+#include "engine/context/engine_ui.h"
+#include "engine/wipe/wipe.h"
 #include "platform/ui/bitmap.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/memory_context.h"
 #include "platform/ui/window_system.h"
 #include "shell/message_dialogs.h"
-#include "shell/messages.h"
-#include "shell/operation_state.h"
-#include "shell/selection_list.h"
+#include "state/messages.h"
+#include "state/operation_state.h"
+#include "state/selection_list.h"
 
 #include <algorithm>
 #include <array>
@@ -110,7 +110,7 @@ bool initialise(WindowHandle dialog)
 bool start_operation(WindowHandle dialog)
 {
     kill_timer(dialog, id::start_timer);
-    send_message(dialog, MessageId::Command, static_cast<WordParam>(shell::operation_state().operation_code), 0);
+    send_message(dialog, MessageId::Command, static_cast<WordParam>(state::operation_state().operation_code), 0);
     return true;
 }
 
@@ -125,9 +125,9 @@ std::vector<Entry> first_entries(const std::vector<Entry>& table, std::uint64_t 
 // Its result is not needed: the abort flag tells how the operation ended.
 void call_engine(int command)
 {
-    shell::OperationState& state = shell::operation_state();
-    std::vector<std::string> names = first_entries(shell::name_table(), state.selection_count);
-    std::vector<std::uint64_t> sizes = first_entries(shell::size_table(), state.selection_count);
+    state::OperationState& state = state::operation_state();
+    std::vector<std::string> names = first_entries(state::name_table(), state.selection_count);
+    std::vector<std::uint64_t> sizes = first_entries(state::size_table(), state.selection_count);
     switch (command) {
     case progress_command::run_wipe:
         engine::wipe_files(names, sizes);
@@ -143,7 +143,7 @@ void call_engine(int command)
 
 void prepare_display(WindowHandle dialog, int command)
 {
-    const shell::OperationState& state = shell::operation_state();
+    const state::OperationState& state = state::operation_state();
     switch (command) {
     case progress_command::run_wipe:
         enable_window(get_dlg_item(dialog, id::cipher_des), false);
@@ -169,12 +169,12 @@ bool run_operation(WindowHandle dialog, int command)
     runner_state.phase = Phase::Running;
     prepare_display(dialog, command);
     runner_state.saved_cursor = set_cursor(StandardCursor::Wait);
-    shell::operation_state().abort_flag = false;
+    state::operation_state().abort_flag = false;
     call_engine(command);
     engine::engine_ui().show_pending_progress();
 
     set_cursor(runner_state.saved_cursor);
-    bool aborted = shell::operation_state().abort_flag;
+    bool aborted = state::operation_state().abort_flag;
     send_message(dialog, MessageId::Command, aborted ? progress_command::show_cancelled : progress_command::show_success);
     runner_state.phase = Phase::Ended;
     destroy_window(runner_state.cancel_button);
@@ -188,14 +188,14 @@ bool run_operation(WindowHandle dialog, int command)
 
 bool show_end(WindowHandle dialog, int string_id, int left_picture, int right_picture)
 {
-    auto text = shell::load_string(string_id);
+    auto text = state::load_string(string_id);
     if (!text) {
-        shell::show_message(message_string_not_loaded);
-        shell::operation_state().abort_flag = true;
+        state::show_message(message_string_not_loaded);
+        state::operation_state().abort_flag = true;
         return true;
     }
-    shell::set_message_text(std::move(*text));
-    set_dlg_item_text(dialog, id::status, shell::message_text());
+    state::set_message_text(std::move(*text));
+    set_dlg_item_text(dialog, id::status, state::message_text());
     draw_picture(runner().left_control, left_picture);
     draw_picture(runner().right_control, right_picture);
     return true;
@@ -216,15 +216,15 @@ bool confirm_cancel(WindowHandle dialog)
     // After the end there is no Cancel any more; Escape and Close then mean nothing.
     if (runner().phase == Phase::Ended)
         return true;
-    auto question = shell::load_string(string_cancel_question);
+    auto question = state::load_string(string_cancel_question);
     if (!question) {
-        shell::show_message(message_string_not_loaded);
-        shell::operation_state().abort_flag = true;
+        state::show_message(message_string_not_loaded);
+        state::operation_state().abort_flag = true;
         return true;
     }
-    shell::set_message_text(std::move(*question));
+    state::set_message_text(std::move(*question));
     if (dialog_box(shell::message_dialog::warning_template, dialog, shell::WARNINGDLGPROC) == 1)
-        shell::operation_state().abort_flag = true;
+        state::operation_state().abort_flag = true;
     update_window(dialog);
     return true;
 }
@@ -237,7 +237,7 @@ bool close_dialog(WindowHandle dialog)
         return true;
     for (auto& picture : state.pictures)
         picture.reset();
-    shell::operation_state().operation_code = shell::operation_none;
+    state::operation_state().operation_code = state::operation_none;
     end_dialog(dialog, 0);
     return true;
 }

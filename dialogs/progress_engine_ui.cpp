@@ -3,7 +3,7 @@
 #include "dialogs/gauge.h"
 #include "dialogs/progress_dialog.h"
 #include "platform/ui/dialogs.h"
-#include "shell/operation_state.h"
+#include "state/operation_state.h"
 
 namespace dialogs {
 
@@ -26,7 +26,7 @@ bool ProgressEngineUi::ask_warning(const std::string& text)
     return m_dialogs.ask_warning(text);
 }
 
-shell::QuestionAnswer ProgressEngineUi::ask_question(const std::string& text)
+state::QuestionAnswer ProgressEngineUi::ask_question(const std::string& text)
 {
     show_pending_progress();
     return m_dialogs.ask_question(text);
@@ -154,7 +154,7 @@ void ProgressEngineUi::dispatch_waiting_messages()
     if (in_send_message())
         return;
     Message message;
-    while (!shell::operation_state().abort_flag) {
+    while (!state::operation_state().abort_flag) {
         if (!peek_message(message, {}, Peek::Remove))
             return;
         if (message.id == MessageId::Quit) {

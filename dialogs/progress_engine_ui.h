@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/engine_ui.h"
+#include "engine/context/engine_ui.h"
 #include "platform/ui/window_system.h"
 #include "shell/message_dialogs.h"
 
@@ -23,7 +23,7 @@ public:
 
     void show_information(const std::string& text) override;
     bool ask_warning(const std::string& text) override;
-    shell::QuestionAnswer ask_question(const std::string& text) override;
+    state::QuestionAnswer ask_question(const std::string& text) override;
 
     void set_field_text(int field_id, const std::string& text) override;
     void set_gauge_position(int gauge_id, int position) override;

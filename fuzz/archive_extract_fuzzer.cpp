@@ -1,10 +1,10 @@
-#include "silent_ui.h"
+#include "fuzz/silent_ui.h"
 
-#include "engine/archive_operation.h"
-#include "platform/drives.h"
-#include "shell/list_line.h"
-#include "shell/operation_state.h"
-#include "shell/settings.h"
+#include "engine/archive/archive_operation.h"
+#include "platform/files/drives.h"
+#include "state/list_line.h"
+#include "state/operation_state.h"
+#include "state/settings.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -108,17 +108,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     fs::create_directories(where.target);
 
-    shell::reset_operation_state();
-    shell::settings().CD = 1;
-    shell::OperationState& state = shell::operation_state();
+    state::reset_operation_state();
+    state::settings().CD = 1;
+    state::OperationState& state = state::operation_state();
     const std::string archive = "C:\\IN\\ARCHIVE.VX2";
 
     std::vector<std::string> names;
     std::vector<std::uint64_t> sizes;
     std::uint64_t total = 0;
     state.member_list = [&](const std::string& line) {
-        names.push_back(shell::line_path(line));
-        std::int64_t member_size = shell::line_size(line);
+        names.push_back(state::line_path(line));
+        std::int64_t member_size = state::line_size(line);
         sizes.push_back(member_size < 0 ? 0 : static_cast<std::uint64_t>(member_size));
         total += sizes.back();
     };

@@ -1,11 +1,11 @@
-#include "silent_ui.h"
+#include "fuzz/silent_ui.h"
 
-#include "engine/archive_operation.h"
-#include "engine/member_header.h"
-#include "engine/temp_drive_scan.h"
-#include "platform/drives.h"
-#include "platform/file.h"
-#include "shell/operation_state.h"
+#include "engine/archive/archive_operation.h"
+#include "engine/archive/member_header.h"
+#include "engine/context/temp_drive_scan.h"
+#include "platform/files/drives.h"
+#include "platform/files/file.h"
+#include "state/operation_state.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -29,7 +29,7 @@ void write_file(const fs::path& path, const std::string& content)
 
 void add(const std::string& archive, const std::vector<std::string>& names, bool use_des, bool append)
 {
-    shell::OperationState& state = shell::operation_state();
+    state::OperationState& state = state::operation_state();
     std::vector<std::uint64_t> sizes;
     std::uint64_t total = 0;
     for (const auto& name : names) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/engine_ui.h"
+#include "engine/context/engine_ui.h"
 
 // The engines' user interface with nobody in front of it: shows nothing,
 // answers every question with no, never cancels.
@@ -8,7 +8,7 @@ class SilentUi : public engine::EngineUi {
 public:
     void show_information(const std::string&) override {}
     bool ask_warning(const std::string&) override { return false; }
-    shell::QuestionAnswer ask_question(const std::string&) override { return shell::QuestionAnswer::No; }
+    state::QuestionAnswer ask_question(const std::string&) override { return state::QuestionAnswer::No; }
     void set_field_text(int, const std::string&) override {}
     void set_gauge_position(int, int) override {}
     void send_progress_command(int) override {}

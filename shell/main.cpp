@@ -59,7 +59,7 @@ int main(int argc, char** argv)
     if (!load_resources())
         return 1;
     shell::DesktopMessageDialogs message_dialogs;
-    shell::set_message_dialogs(&message_dialogs);
+    state::set_message_dialogs(&message_dialogs);
 
     int result = 0;
     if (gallery) {
@@ -69,7 +69,7 @@ int main(int argc, char** argv)
         long number = std::strtol(arguments[1].c_str(), &end, 10);
         result = (end && *end == 0 && !arguments[1].empty()) ? shell::review_template(static_cast<int>(number)) : usage();
     }
-    shell::set_message_dialogs(nullptr);
+    state::set_message_dialogs(nullptr);
     platform::ui::stop_window_system();
     return result;
 }

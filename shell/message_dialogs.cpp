@@ -11,7 +11,7 @@ namespace {
 
 bool show_message_text(WindowHandle dialog, int text_control)
 {
-    platform::ui::set_dlg_item_text(dialog, text_control, message_text());
+    platform::ui::set_dlg_item_text(dialog, text_control, state::message_text());
     return true;
 }
 
@@ -22,8 +22,8 @@ bool is_button_click(platform::ui::LongParam long_parameter)
 
 void use_text(const std::string& text)
 {
-    if (&text != &message_text())
-        set_message_text(text);
+    if (&text != &state::message_text())
+        state::set_message_text(text);
 }
 
 }
@@ -80,13 +80,13 @@ bool QUESTIONDLGPROC(WindowHandle dialog, MessageId message, platform::ui::WordP
             return false;
         switch (word) {
         case message_dialog::yes_button:
-            platform::ui::end_dialog(dialog, static_cast<int>(QuestionAnswer::Yes));
+            platform::ui::end_dialog(dialog, static_cast<int>(state::QuestionAnswer::Yes));
             return true;
         case message_dialog::no_button:
-            platform::ui::end_dialog(dialog, static_cast<int>(QuestionAnswer::No));
+            platform::ui::end_dialog(dialog, static_cast<int>(state::QuestionAnswer::No));
             return true;
         case message_dialog::all_button:
-            platform::ui::end_dialog(dialog, static_cast<int>(QuestionAnswer::All));
+            platform::ui::end_dialog(dialog, static_cast<int>(state::QuestionAnswer::All));
             return true;
         default:
             return false;
@@ -110,18 +110,18 @@ bool DesktopMessageDialogs::ask_warning(const std::string& text)
         == 1;
 }
 
-QuestionAnswer DesktopMessageDialogs::ask_question(const std::string& text)
+state::QuestionAnswer DesktopMessageDialogs::ask_question(const std::string& text)
 {
     use_text(text);
     auto result = platform::ui::dialog_box(message_dialog::question_template, platform::ui::get_active_window(),
                                            QUESTIONDLGPROC);
     switch (result) {
     case 0:
-        return QuestionAnswer::Yes;
+        return state::QuestionAnswer::Yes;
     case 2:
-        return QuestionAnswer::All;
+        return state::QuestionAnswer::All;
     default:
-        return QuestionAnswer::No;
+        return state::QuestionAnswer::No;
     }
 }
 

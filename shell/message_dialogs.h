@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/ui/dialogs.h"
-#include "shell/messages.h"
+#include "state/messages.h"
 
 // The three small modal dialogs that show `message_text`: information
 // (template 5), warning (template 4) and question (template 11).
@@ -33,11 +33,11 @@ bool QUESTIONDLGPROC(platform::ui::WindowHandle dialog, platform::ui::MessageId 
 
 // The message dialogs on the desktop, parented to the window that is active
 // when they open (the calling dialog, or the main window).
-class DesktopMessageDialogs : public MessageDialogs {
+class DesktopMessageDialogs : public state::MessageDialogs {
 public:
     void show_information(const std::string& text) override;
     bool ask_warning(const std::string& text) override;
-    QuestionAnswer ask_question(const std::string& text) override;
+    state::QuestionAnswer ask_question(const std::string& text) override;
 };
 
 }

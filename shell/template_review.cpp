@@ -1,6 +1,6 @@
 #include "shell/template_review.h"
 
-#include "platform/ui/controls.h"
+#include "platform/ui/controls/controls.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/window_system.h"
 #include "shell/message_dialogs.h"
@@ -49,7 +49,7 @@ DialogProcedure procedure_for(int template_number)
 
 int review_template(int template_number)
 {
-    set_message_text("Vorlage " + std::to_string(template_number) + " zur Ansicht");
+    state::set_message_text("Vorlage " + std::to_string(template_number) + " zur Ansicht");
     DialogProcedure inner = procedure_for(template_number);
     DialogProcedure procedure = [inner](WindowHandle dialog, MessageId message, WordParam word, LongParam long_parameter) {
         bool handled = inner(dialog, message, word, long_parameter);

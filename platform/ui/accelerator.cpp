@@ -1,8 +1,8 @@
-#include "accelerator.h"
+#include "platform/ui/accelerator.h"
 
-#include "menu.h"
-#include "resource_text_line.h"
-#include "window_system.h"
+#include "platform/ui/menu.h"
+#include "platform/ui/internal/resource_text_line.h"
+#include "platform/ui/window_system.h"
 
 #include <cctype>
 #include <map>

@@ -16,7 +16,7 @@
 // typed character (Char, or SystemChar with alt). Table names compare
 // ignoring case.
 
-#include "message.h"
+#include "platform/ui/message.h"
 
 #include <string>
 #include <string_view>

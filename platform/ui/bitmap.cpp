@@ -1,7 +1,7 @@
 #include "platform/ui/bitmap.h"
 
-#include "platform/ui/bitmap_image_access.h"
-#include "platform/ui/bitmap_images.h"
+#include "platform/ui/internal/bitmap_image_access.h"
+#include "platform/ui/internal/bitmap_images.h"
 
 #include <QColor>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "colour_ref.h"
-#include "handles.h"
+#include "platform/ui/colour_ref.h"
+#include "platform/ui/handles.h"
 
 #include <memory>
 #include <optional>

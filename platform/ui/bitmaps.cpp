@@ -1,6 +1,6 @@
-#include "bitmaps.h"
+#include "platform/ui/bitmaps.h"
 
-#include "bitmap_images.h"
+#include "platform/ui/internal/bitmap_images.h"
 
 #include <QByteArray>
 

@@ -1,8 +1,8 @@
-#include "colours.h"
-#include "font_registry.h"
-#include "menu_internals.h"
-#include "paint_target.h"
-#include "window_state.h"
+#include "platform/ui/internal/colours.h"
+#include "platform/ui/internal/font_registry.h"
+#include "platform/ui/internal/menu_internals.h"
+#include "platform/ui/internal/paint_target.h"
+#include "platform/ui/internal/window_state.h"
 
 #include <QPainter>
 

@@ -1,9 +1,9 @@
 #include "platform/ui/device_context.h"
 
-#include "platform/charset.h"
-#include "platform/ui/font_registry.h"
-#include "platform/ui/paint_target.h"
-#include "platform/ui/program_fonts.h"
+#include "platform/text_and_time/charset.h"
+#include "platform/ui/internal/font_registry.h"
+#include "platform/ui/internal/paint_target.h"
+#include "platform/ui/internal/program_fonts.h"
 
 #include <QFontMetrics>
 #include <QImage>

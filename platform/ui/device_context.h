@@ -5,9 +5,9 @@
 // anti-aliasing, so that it has exactly the text colour, as on the old
 // displays. The context keeps its selected font, pen, brush and colours.
 
-#include "colour_ref.h"
-#include "drawing_tools.h"
-#include "handles.h"
+#include "platform/ui/colour_ref.h"
+#include "platform/ui/drawing_tools.h"
+#include "platform/ui/handles.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,9 +1,9 @@
-#include "builtin_controls.h"
-#include "controls.h"
-#include "dialog_template.h"
-#include "font_registry.h"
-#include "platform/charset.h"
-#include "window_state.h"
+#include "platform/ui/internal/builtin_controls.h"
+#include "platform/ui/controls/controls.h"
+#include "platform/ui/dialog_template.h"
+#include "platform/ui/internal/font_registry.h"
+#include "platform/text_and_time/charset.h"
+#include "platform/ui/internal/window_state.h"
 
 #include <QFontMetrics>
 

@@ -1,11 +1,11 @@
-#include "dialog_template.h"
+#include "platform/ui/dialog_template.h"
 
-#include "resource_text_line.h"
+#include "platform/ui/internal/resource_text_line.h"
 
-#include "controls.h"
-#include "dialogs.h"
-#include "platform/charset.h"
-#include "window_system.h"
+#include "platform/ui/controls/controls.h"
+#include "platform/ui/dialogs.h"
+#include "platform/text_and_time/charset.h"
+#include "platform/ui/window_system.h"
 
 #include <cctype>
 #include <charconv>

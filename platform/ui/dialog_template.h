@@ -19,7 +19,7 @@
 // Texts are UTF-8 in the file ("\"" and "\\" escaped) and ANSI in memory.
 // Style words depend on the control's class; see dialog_template.cpp.
 
-#include "handles.h"
+#include "platform/ui/handles.h"
 
 #include <cstdint>
 #include <string>

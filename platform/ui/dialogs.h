@@ -4,8 +4,8 @@
 // end_dialog; the owner is disabled meanwhile) and modeless (create_dialog;
 // the caller's loop offers messages to is_dialog_message).
 
-#include "handles.h"
-#include "message.h"
+#include "platform/ui/handles.h"
+#include "platform/ui/message.h"
 
 #include <functional>
 #include <string>

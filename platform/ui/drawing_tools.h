@@ -1,6 +1,6 @@
 #pragma once
 
-#include "colour_ref.h"
+#include "platform/ui/colour_ref.h"
 
 // Brushes and pens: plain values; a device context keeps the selected ones.
 namespace platform::ui {

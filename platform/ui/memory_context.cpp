@@ -1,7 +1,7 @@
 #include "platform/ui/memory_context.h"
 
-#include "platform/ui/bitmap_image_access.h"
-#include "platform/ui/paint_target.h"
+#include "platform/ui/internal/bitmap_image_access.h"
+#include "platform/ui/internal/paint_target.h"
 
 namespace platform::ui {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "bitmap.h"
-#include "device_context.h"
+#include "platform/ui/bitmap.h"
+#include "platform/ui/device_context.h"
 
 #include <memory>
 

@@ -1,8 +1,8 @@
-#include "menu.h"
+#include "platform/ui/menu.h"
 
-#include "menu_internals.h"
-#include "menu_template.h"
-#include "resource_text_line.h"
+#include "platform/ui/internal/menu_internals.h"
+#include "platform/ui/internal/menu_template.h"
+#include "platform/ui/internal/resource_text_line.h"
 
 #include <cctype>
 #include <map>

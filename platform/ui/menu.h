@@ -17,7 +17,7 @@
 // SystemCommand system_command_key_menu, which opens the popup of that
 // mnemonic with its first item highlighted.
 
-#include "handles.h"
+#include "platform/ui/handles.h"
 
 #include <compare>
 #include <cstdint>

@@ -1,7 +1,7 @@
-#include "builtin_controls.h"
-#include "menu_internals.h"
-#include "platform/charset.h"
-#include "window_state.h"
+#include "platform/ui/internal/builtin_controls.h"
+#include "platform/ui/internal/menu_internals.h"
+#include "platform/text_and_time/charset.h"
+#include "platform/ui/internal/window_state.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,5 +1,5 @@
-#include "platform/charset.h"
-#include "window_state.h"
+#include "platform/text_and_time/charset.h"
+#include "platform/ui/internal/window_state.h"
 
 #include <QApplication>
 #include <QInputEvent>

@@ -1,6 +1,6 @@
-#include "font_registry.h"
-#include "paint_target.h"
-#include "window_state.h"
+#include "platform/ui/internal/font_registry.h"
+#include "platform/ui/internal/paint_target.h"
+#include "platform/ui/internal/window_state.h"
 
 #include <QPainter>
 

@@ -1,9 +1,9 @@
 #include "platform/ui/win_help.h"
 
-#include "platform/charset.h"
-#include "platform/drives.h"
-#include "platform/ui/help_file.h"
-#include "platform/ui/help_viewer.h"
+#include "platform/text_and_time/charset.h"
+#include "platform/files/drives.h"
+#include "platform/ui/internal/help_file.h"
+#include "platform/ui/internal/help_viewer.h"
 
 #include <algorithm>
 #include <cctype>

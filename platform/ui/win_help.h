@@ -1,6 +1,6 @@
 #pragma once
 
-#include "handles.h"
+#include "platform/ui/handles.h"
 
 #include <cstdint>
 #include <string_view>

@@ -1,8 +1,8 @@
-#include "window_picture.h"
+#include "platform/ui/window_picture.h"
 
-#include "colours.h"
-#include "font_registry.h"
-#include "window_state.h"
+#include "platform/ui/internal/colours.h"
+#include "platform/ui/internal/font_registry.h"
+#include "platform/ui/internal/window_state.h"
 
 #include <QPainter>
 

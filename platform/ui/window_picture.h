@@ -3,7 +3,7 @@
 // A picture of a window as the user sees it, for the gallery of templates:
 // the client area with a frame, and the title bar when the window has one.
 
-#include "handles.h"
+#include "platform/ui/handles.h"
 
 #include <string>
 

@@ -1,11 +1,11 @@
-#include "window_system.h"
+#include "platform/ui/window_system.h"
 
-#include "font_registry.h"
-#include "input_router.h"
-#include "menu_internals.h"
-#include "platform/charset.h"
-#include "surface_widget.h"
-#include "window_state.h"
+#include "platform/ui/internal/font_registry.h"
+#include "platform/ui/internal/input_router.h"
+#include "platform/ui/internal/menu_internals.h"
+#include "platform/text_and_time/charset.h"
+#include "platform/ui/internal/surface_widget.h"
+#include "platform/ui/internal/window_state.h"
 
 #include <QApplication>
 #include <QFontMetrics>

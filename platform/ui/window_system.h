@@ -14,8 +14,8 @@
 // of a registered class draws onto a surface of its own, so drawing outside
 // Paint is kept and shown.
 
-#include "handles.h"
-#include "message.h"
+#include "platform/ui/handles.h"
+#include "platform/ui/message.h"
 
 #include <cstdint>
 #include <functional>

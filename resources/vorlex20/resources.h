@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/string_table.h"
+#include "platform/text_and_time/string_table.h"
 
 namespace resources {
 

@@ -1,4 +1,4 @@
-#include "console_fixture.h"
+#include "tests/cli/console_fixture.h"
 
 #include <chrono>
 #include <csignal>

@@ -3,7 +3,7 @@
 #include "platform/ui/bitmap.h"
 #include "platform/ui/memory_context.h"
 #include "platform/ui/window_system.h"
-#include "support/window_system_at_exit.h"
+#include "tests/support/window_system_at_exit.h"
 
 #include <gtest/gtest.h>
 

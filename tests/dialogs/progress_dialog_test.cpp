@@ -1,6 +1,6 @@
-#include "progress_fixture.h"
+#include "tests/dialogs/progress_fixture.h"
 
-#include "platform/charset.h"
+#include "platform/text_and_time/charset.h"
 
 #include <set>
 
@@ -30,9 +30,9 @@ protected:
     void encrypt(const Files& files, bool use_des, const std::function<void(WindowHandle)>& at_end = {})
     {
         select(files);
-        shell::operation_state().output_name = archive;
-        shell::operation_state().use_des = use_des;
-        run_dialog(shell::operation_encrypt, at_end);
+        state::operation_state().output_name = archive;
+        state::operation_state().use_des = use_des;
+        run_dialog(state::operation_encrypt, at_end);
     }
 };
 
@@ -120,12 +120,12 @@ TEST_F(ProgressDialogTest, EncryptionAndDecryptionRunInsideTheDialogWithGaugesAn
         std::filesystem::create_directories(host("OUT"));
         ASSERT_EQ(platform::change_current_directory("C:\\OUT"), platform::DosError {});
         select(three_files);
-        shell::operation_state().input_path = archive;
-        shell::operation_state().output_name = "C:\\OUT\\";
-        shell::operation_state().use_des = !cipher.use_des;
+        state::operation_state().input_path = archive;
+        state::operation_state().output_name = "C:\\OUT\\";
+        state::operation_state().use_des = !cipher.use_des;
         ui.snapshots.clear();
         std::vector<int> extraction_checks;
-        run_dialog(shell::operation_decrypt, [&](WindowHandle dialog) {
+        run_dialog(state::operation_decrypt, [&](WindowHandle dialog) {
             end = snapshot(dialog);
             archive_field = get_dlg_item_text(dialog, id::archive_file);
             extraction_checks = { is_dlg_button_checked(dialog, cipher.checked),
@@ -151,7 +151,7 @@ TEST_F(ProgressDialogTest, WipeRunsInsideTheDialogWithBothCipherButtonsOffAndDis
     select(files);
     std::vector<int> buttons;
     std::string status;
-    run_dialog(shell::operation_wipe, [&](WindowHandle dialog) {
+    run_dialog(state::operation_wipe, [&](WindowHandle dialog) {
         status = get_dlg_item_text(dialog, id::status);
         buttons = { is_dlg_button_checked(dialog, id::cipher_des), is_dlg_button_checked(dialog, id::cipher_srotor),
                     is_window_enabled(get_dlg_item(dialog, id::cipher_des)),
@@ -168,11 +168,11 @@ TEST_F(ProgressDialogTest, WipeRunsInsideTheDialogWithBothCipherButtonsOffAndDis
 
 TEST_F(ProgressDialogTest, AnOperationWithNothingToDoStillEndsWithSuccess)
 {
-    for (int operation : { shell::operation_wipe, shell::operation_encrypt }) {
+    for (int operation : { state::operation_wipe, state::operation_encrypt }) {
         SCOPED_TRACE(operation);
         ObservingUi ui;
         select({});
-        shell::operation_state().output_name = archive;
+        state::operation_state().output_name = archive;
         std::string status;
         bool end_pictures = false;
         run_dialog(operation, [&](WindowHandle dialog) {
@@ -207,7 +207,7 @@ TEST_F(ProgressDialogTest, CancelAnsweredNoLetsTheOperationFinish)
     });
     EXPECT_EQ(harness.dialogs_seen(), (std::vector<int> { 7, 4 }));
     EXPECT_EQ(question, ansi("Betätigen Sie den Ja-Schalter um die Operation abzubrechen !"));
-    EXPECT_FALSE(shell::operation_state().abort_flag);
+    EXPECT_FALSE(state::operation_state().abort_flag);
     EXPECT_EQ(status, "Erfolgreich beendet");
     EXPECT_TRUE(end_pictures);
     EXPECT_GT(std::filesystem::file_size(host("ARCHIV.VX2")), 30000u + 70000u + 45000u);
@@ -236,7 +236,7 @@ TEST_F(ProgressDialogTest, CancelAnsweredYesStopsAtTheNextReportAndLeavesTheOldA
         harness.queue_click(dialog, id::cancel);
         cancelled_at = ui.reports;
     };
-    shell::operation_state().append_mode = true;
+    state::operation_state().append_mode = true;
     Snapshot end;
     bool fallen = false;
     encrypt(three_files, true, [&](WindowHandle dialog) {
@@ -244,7 +244,7 @@ TEST_F(ProgressDialogTest, CancelAnsweredYesStopsAtTheNextReportAndLeavesTheOldA
         fallen = shows_picture(dialog, id::left_picture, 108) && shows_picture(dialog, id::right_picture, 108);
     });
     EXPECT_EQ(harness.dialogs_seen(), (std::vector<int> { 7, 7, 4 }));
-    EXPECT_TRUE(shell::operation_state().abort_flag);
+    EXPECT_TRUE(state::operation_state().abort_flag);
     EXPECT_EQ(end.status, "Operation abgebrochen");
     EXPECT_TRUE(fallen) << "the fallen runner in both pictures";
     EXPECT_EQ(ui.reports, cancelled_at) << "no report after the one that saw the abort";

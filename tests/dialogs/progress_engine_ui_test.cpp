@@ -1,4 +1,4 @@
-#include "progress_fixture.h"
+#include "tests/dialogs/progress_fixture.h"
 
 using namespace progress_test;
 
@@ -114,7 +114,7 @@ TEST_F(ProgressEngineUiTest, PumpDispatchesUntilTheAbortFlagAndKeepsTheQuitForTh
         dialogs::ProgressEngineUi ui(std::chrono::milliseconds{0});
         WindowHandle dialog = open_dialog();
         kill_timer(dialog, id::start_timer);
-        shell::operation_state().abort_flag = pump_case.abort_flag;
+        state::operation_state().abort_flag = pump_case.abort_flag;
         if (pump_case.quit)
             post_quit_message(3);
         post_message(dialog, MessageId::Command, dialogs::progress_command::animation_step, 0);
@@ -126,7 +126,7 @@ TEST_F(ProgressEngineUiTest, PumpDispatchesUntilTheAbortFlagAndKeepsTheQuitForTh
         if (quit_waiting) {
             EXPECT_EQ(quit.word_parameter, 3u);
         }
-        shell::operation_state().abort_flag = false;
+        state::operation_state().abort_flag = false;
         destroy_window(dialog);
         Message rest;
         while (peek_message(rest)) { }

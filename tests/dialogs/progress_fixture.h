@@ -3,18 +3,18 @@
 #include "dialogs/gauge.h"
 #include "dialogs/progress_dialog.h"
 #include "dialogs/progress_engine_ui.h"
-#include "engine/engine_context.h"
-#include "platform/drives.h"
+#include "engine/context/engine_context.h"
+#include "platform/files/drives.h"
 #include "platform/ui/bitmap.h"
 #include "platform/ui/dialogs.h"
-#include "platform/ui/testing/ui_harness.h"
-#include "platform/ui/testing/window_image.h"
+#include "tests/support/ui_harness.h"
+#include "tests/support/window_image.h"
 #include "platform/ui/window_system.h"
 #include "resources/vorlex20/dialog_templates.h"
 #include "resources/vorlex20/pictures.h"
-#include "shell/operation_state.h"
-#include "shell/selection_list.h"
-#include "shell/settings.h"
+#include "state/operation_state.h"
+#include "state/selection_list.h"
+#include "state/settings.h"
 
 #include <gtest/gtest.h>
 
@@ -142,9 +142,9 @@ protected:
         setenv("XDG_CACHE_HOME", (root / "cache").c_str(), 1);
         setenv("VORLEX_WINDIR", (root / "win").c_str(), 1);
         platform::set_drive_table({ { 'C', (root / "c").string(), platform::DriveType::Fixed } });
-        shell::reset_operation_state();
-        shell::settings() = shell::Settings {};
-        shell::operation_state().session_password.assign("Geheim1");
+        state::reset_operation_state();
+        state::settings() = state::Settings {};
+        state::operation_state().session_password.assign("Geheim1");
         auto& drives = engine::temp_drives();
         drives = engine::TempDrives {};
         drives.temp_drive = 3;
@@ -169,7 +169,7 @@ protected:
 
     void TearDown() override
     {
-        shell::reset_operation_state();
+        state::reset_operation_state();
         std::filesystem::remove_all(root);
         unsetenv("XDG_CACHE_HOME");
         unsetenv("VORLEX_WINDIR");
@@ -198,21 +198,21 @@ protected:
     // The selection as the main dialog hands it over: names relative to C:\.
     void select(const std::vector<std::pair<std::string, std::uint64_t>>& files)
     {
-        shell::OperationState& state = shell::operation_state();
+        state::OperationState& state = state::operation_state();
         state.selection_total = 0;
         if (files.empty()) {
-            shell::free_selection_list();
-            shell::create_selection_list(1);
+            state::free_selection_list();
+            state::create_selection_list(1);
             state.selection_count = 0;
             return;
         }
-        shell::SelectionList* list = shell::create_selection_list(files.size());
+        state::SelectionList* list = state::create_selection_list(files.size());
         for (std::size_t i = 0; i < files.size(); ++i) {
             (*list)[i].name = "C:\\" + files[i].first;
             (*list)[i].size = files[i].second;
             state.selection_total += files[i].second;
         }
-        state.selection_count = shell::build_operation_tables(3);
+        state.selection_count = state::build_operation_tables(3);
     }
 
     // Every engine temporary file still somewhere below the scratch directory.
@@ -231,7 +231,7 @@ protected:
     // dialog to `at_end` and presses OK.
     void run_dialog(int operation, const std::function<void(WindowHandle)>& at_end)
     {
-        shell::operation_state().operation_code = operation;
+        state::operation_state().operation_code = operation;
         bool ended = false;
         harness.expect_dialog(id::template_number, [&](platform::ui::testing::UiHarness& h, WindowHandle dialog) {
             auto give_up = std::chrono::steady_clock::now() + std::chrono::minutes(2);
@@ -244,7 +244,7 @@ protected:
         });
         EXPECT_EQ(dialogs::run_progress_dialog({}), 0);
         EXPECT_TRUE(ended) << "the operation never ended";
-        EXPECT_EQ(shell::operation_state().operation_code, shell::operation_none);
+        EXPECT_EQ(state::operation_state().operation_code, state::operation_none);
         EXPECT_TRUE(harness.failures().empty()) << harness.failures().front();
     }
 

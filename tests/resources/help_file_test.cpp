@@ -1,4 +1,4 @@
-#include "platform/ui/help_file.h"
+#include "platform/ui/internal/help_file.h"
 
 #include <gtest/gtest.h>
 

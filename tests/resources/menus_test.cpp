@@ -2,7 +2,7 @@
 
 #include "platform/ui/accelerator.h"
 #include "platform/ui/menu.h"
-#include "platform/ui/menu_template.h"
+#include "platform/ui/internal/menu_template.h"
 #include "platform/ui/message.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 
 #include "platform/ui/bitmap.h"
 #include "platform/ui/window_system.h"
-#include "support/window_system_at_exit.h"
+#include "tests/support/window_system_at_exit.h"
 
 #include <QImage>
 

@@ -1,5 +1,5 @@
 #include "platform/ui/dialog_template.h"
-#include "platform/ui/testing/ui_harness.h"
+#include "tests/support/ui_harness.h"
 #include "platform/ui/window_system.h"
 #include "resources/vorlex20/dialog_templates.h"
 #include "shell/message_dialogs.h"
@@ -13,7 +13,7 @@
 using namespace platform::ui;
 using platform::ui::testing::Modifiers;
 using platform::ui::testing::UiHarness;
-using shell::QuestionAnswer;
+using state::QuestionAnswer;
 
 namespace {
 
@@ -25,9 +25,9 @@ protected:
                                             resources::vorlex20_dialog_texts().end());
         auto errors = load_dialog_templates(texts);
         ASSERT_TRUE(errors.empty()) << errors.front();
-        shell::set_message_dialogs(&m_dialogs);
+        state::set_message_dialogs(&m_dialogs);
     }
-    void TearDown() override { shell::set_message_dialogs(nullptr); }
+    void TearDown() override { state::set_message_dialogs(nullptr); }
 
     UiHarness harness;
     shell::DesktopMessageDialogs m_dialogs;
@@ -43,7 +43,7 @@ struct Answering {
 
 int ask(int template_number)
 {
-    std::string text = shell::message_text();
+    std::string text = state::message_text();
     shell::DesktopMessageDialogs dialogs;
     if (template_number == shell::message_dialog::warning_template)
         return dialogs.ask_warning(text) ? 1 : 0;
@@ -68,14 +68,14 @@ TEST_F(MessageDialogsTest, EachButtonGivesItsResultAndTheDialogShowsTheText)
     for (const Answering& answering : cases) {
         SCOPED_TRACE("template " + std::to_string(answering.template_number) + " button "
                      + std::to_string(answering.button));
-        shell::set_message_text("C:\\DATEN\\BRIEF.TXT existiert schon!  \xDC" "berschreiben ?");
+        state::set_message_text("C:\\DATEN\\BRIEF.TXT existiert schon!  \xDC" "berschreiben ?");
         std::string shown;
         harness.expect_dialog(answering.template_number, [&](UiHarness& h, WindowHandle dialog) {
             shown = h.text(dialog, answering.text_control);
             h.click(dialog, answering.button);
         });
         EXPECT_EQ(ask(answering.template_number), answering.expected);
-        EXPECT_EQ(shown, shell::message_text());
+        EXPECT_EQ(shown, state::message_text());
         EXPECT_TRUE(harness.failures().empty()) << harness.failures().front();
         EXPECT_FALSE(harness.find_window_by_template(answering.template_number)) << "the dialog is gone";
     }
@@ -91,7 +91,7 @@ TEST_F(MessageDialogsTest, EscapeCloseAndThePictureDoNothingOnlyTheButtonsClose)
     const Case cases[] = {{4, 901, 7}, {5, 904, 1}, {11, 902, 7}};
     for (const Case& dialog_case : cases) {
         SCOPED_TRACE("template " + std::to_string(dialog_case.template_number));
-        shell::set_message_text("Text");
+        state::set_message_text("Text");
         std::vector<bool> open_after;
         harness.expect_dialog(dialog_case.template_number, [&](UiHarness& h, WindowHandle dialog) {
             h.press_key(key::escape);
@@ -146,11 +146,11 @@ TEST_F(MessageDialogsTest, ShowMessageUsesTheInformationDialogOnlyForNumbersWith
         shown = h.text(dialog, 241);
         h.press_key(key::enter);
     });
-    EXPECT_EQ(shell::show_message(3), 1);
+    EXPECT_EQ(state::show_message(3), 1);
     EXPECT_EQ(shown, "Fehler beim \xD6" "ffnen der Eingabe Datei !");
 
-    EXPECT_EQ(shell::show_message(0), 0);
-    EXPECT_EQ(shell::show_message(23), 0);
+    EXPECT_EQ(state::show_message(0), 0);
+    EXPECT_EQ(state::show_message(23), 0);
     EXPECT_EQ(harness.dialogs_seen(), std::vector<int>{5});
     EXPECT_TRUE(harness.failures().empty());
 }

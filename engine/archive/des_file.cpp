@@ -1,0 +1,164 @@
+#include "engine/archive/des_file.h"
+
+#include "engine/archive/internal/cipher_stage.h"
+#include "engine/crypto/des_batch.h"
+#include "engine/crypto/des_block_cipher.h"
+#include "platform/text_and_time/clock.h"
+#include "engine/context/read_fully.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace engine {
+
+namespace {
+
+constexpr std::size_t chunk_size = 512;
+constexpr int chunks_per_report = 5;
+// Many chunks are read and ciphered at once; writes and reports still fall
+// where they would with one chunk at a time.
+constexpr std::size_t batch_size = chunk_size * 128;
+
+// The millisecond part of the time of day, low 8 bits.
+std::uint8_t pad_byte()
+{
+    return static_cast<std::uint8_t>((platform::clock().hundredths_of_day() % 100) * 10);
+}
+
+std::size_t chunk_bytes(std::size_t batch_bytes, std::size_t chunk)
+{
+    return std::min(chunk_size, batch_bytes - chunk * chunk_size);
+}
+
+// Writes buffer[from, to) when there is anything; false after a failure (already shown).
+bool write_range(platform::File& destination, const std::vector<std::uint8_t>& buffer, std::size_t& from,
+                 std::size_t to)
+{
+    if (to <= from)
+        return true;
+    if (!CipherStage::write_all(destination, std::span(buffer.data() + from, to - from)))
+        return false;
+    from = to;
+    return true;
+}
+
+int encrypt_file(platform::File& source, platform::File& destination, const DesKeySchedule& key,
+                 CipherStage& stage)
+{
+    if (source.seek(0, platform::SeekOrigin::Begin) < 0)
+        return CipherStage::read_failed();
+    std::vector<std::uint8_t> buffer(batch_size);
+    // An empty source, which the archive never stores, gets the count byte alone.
+    std::uint8_t count_byte = 8;
+    for (;;) {
+        std::int64_t got = read_fully(source, buffer);
+        if (got < 0)
+            return CipherStage::read_failed();
+        std::size_t length = static_cast<std::size_t>(got);
+        if (length == 0)
+            break;
+        std::size_t whole = length / 8 * 8;
+        des_crypt_blocks(key, std::span(buffer.data(), whole), DesDirection::Encrypt);
+
+        std::size_t written = 0;
+        std::size_t chunks = (length + chunk_size - 1) / chunk_size;
+        for (std::size_t chunk = 0; chunk < chunks; ++chunk) {
+            if (!stage.count_chunk(chunk_bytes(length, chunk)))
+                continue;
+            if (!write_range(destination, buffer, written, chunk * chunk_size))
+                return 1;
+            if (stage.report() != 0)
+                return 1;
+        }
+
+        std::size_t stored = whole;
+        count_byte = 8;
+        if (length > whole) {
+            // The pad bytes are made after the last chunk's report, as it is handled.
+            for (std::size_t at = length; at < whole + 8; ++at)
+                buffer[at] = pad_byte();
+            des_encrypt_block(key, buffer.data() + whole, buffer.data() + whole);
+            count_byte = static_cast<std::uint8_t>(length - whole);
+            stored += 8;
+        }
+        if (!write_range(destination, buffer, written, stored))
+            return 1;
+        if (length < batch_size)
+            break;
+    }
+    if (!CipherStage::write_all(destination, std::span(&count_byte, 1)))
+        return 1;
+    stage.report();
+    return 0;
+}
+
+// The count byte of damaged data is taken as 1 to 8 bytes.
+std::size_t count_from_byte(std::uint8_t count_byte)
+{
+    return std::clamp<std::size_t>(count_byte, 1, 8);
+}
+
+// The buffer keeps the held block in its first 8 bytes and the batch behind it,
+// so that the blocks still to be written always lie side by side.
+int decrypt_file(platform::File& source, platform::File& destination, const DesKeySchedule& key,
+                 CipherStage& stage)
+{
+    constexpr std::size_t held_size = 8;
+    std::vector<std::uint8_t> buffer(held_size + batch_size);
+    bool holding = false;
+    for (;;) {
+        std::int64_t got = read_fully(source, std::span(buffer.data() + held_size, batch_size));
+        if (got < 0)
+            return CipherStage::read_failed();
+        std::size_t length = static_cast<std::size_t>(got);
+        if (length == 0)
+            break;
+        std::size_t whole = length / 8 * 8;
+        des_crypt_blocks(key, std::span(buffer.data() + held_size, whole), DesDirection::Decrypt);
+
+        // Buffer offsets: the blocks owed start at `written`; all but the last block seen are written
+        // by the time of a report, and the last one is held for the next.
+        std::size_t written = holding ? 0 : held_size;
+        std::size_t chunks = (length + chunk_size - 1) / chunk_size;
+        for (std::size_t chunk = 0; chunk < chunks; ++chunk) {
+            if (!stage.count_chunk(chunk_bytes(length, chunk)))
+                continue;
+            if (!write_range(destination, buffer, written, std::min(chunk * chunk_size, whole)))
+                return 1;
+            if (stage.report() != 0)
+                return 1;
+        }
+        if (holding || whole > 0) {
+            if (!write_range(destination, buffer, written, whole))
+                return 1;
+            std::memmove(buffer.data(), buffer.data() + whole, held_size);
+            holding = true;
+        }
+        if (length > whole) {
+            // A piece shorter than a block is the count byte: it cuts the held block.
+            std::size_t count = count_from_byte(buffer[held_size + whole]);
+            if (holding && !CipherStage::write_all(destination, std::span(buffer.data(), count)))
+                return 1;
+            break;
+        }
+        if (length < batch_size)
+            break;
+    }
+    stage.report();
+    return 0;
+}
+
+}
+
+int des_file(platform::File& source, platform::File& destination, std::string_view password, bool encrypt,
+             std::uint64_t& bytes_remaining, std::uint64_t& bytes_done, std::uint64_t file_size)
+{
+    const DesKeySchedule key = des_set_key(password);
+    CipherStage stage(bytes_remaining, bytes_done, file_size, chunks_per_report);
+    if (encrypt)
+        return encrypt_file(source, destination, key, stage);
+    return decrypt_file(source, destination, key, stage);
+}
+
+}

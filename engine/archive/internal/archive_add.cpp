@@ -1,0 +1,210 @@
+#include "engine/archive/internal/archive_add.h"
+
+#include "engine/context/engine_context.h"
+#include "engine/context/engine_temp_file.h"
+#include "engine/context/engine_ui.h"
+#include "engine/context/file_routines.h"
+#include "engine/archive/internal/member_copy.h"
+#include "engine/archive/internal/member_encryption.h"
+#include "engine/archive/member_header.h"
+#include "engine/archive/name_matching.h"
+#include "engine/archive/internal/progress_fields.h"
+#include "engine/context/temp_drive_choice.h"
+#include "platform/files/file_attributes.h"
+#include "platform/files/file_operations.h"
+#include "state/messages.h"
+#include "state/operation_state.h"
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+
+constexpr int message_cannot_create = 4;
+constexpr int message_cannot_delete = 5;
+constexpr int message_no_room = 6;
+constexpr int message_no_size = 8;
+constexpr int message_write_failed = 10;
+constexpr int message_no_temp_room = 19;
+
+// Owns the files of one add: on every way out both archives are closed and a
+// temporary archive that did not take the old one's place is deleted.
+class AddFiles {
+public:
+    ~AddFiles()
+    {
+        OperationContext& context = operation_context();
+        close_archive_in();
+        if (context.archive_out && context.archive_out->is_open())
+            context.archive_out->close();
+        context.archive_out.reset();
+        if (!context.archive_out_path.empty() && delete_file(context.archive_out_path, true) != 0)
+            state::show_message(message_cannot_delete);
+        context.archive_out_path.clear();
+    }
+    static void close_archive_in()
+    {
+        auto& archive = operation_context().archive_in;
+        if (archive && archive->is_open())
+            archive->close();
+        archive.reset();
+    }
+};
+
+int cancel_add()
+{
+    state::operation_state().abort_flag = true;
+    EngineUi& ui = engine_ui();
+    ui.show_wait_cursor();
+    {
+        AddFiles discard;
+    }
+    ui.restore_cursor();
+    return 1;
+}
+
+// The old members that the new files replace: those whose names match a file
+// that was stored (or counted, being empty). A file that failed keeps its old member.
+bool is_replaced(const std::string& member_name, const std::vector<std::string>& names,
+                 const std::vector<bool>& processed)
+{
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (processed[i] && name_matches(member_name, names[i]) == 1)
+            return true;
+    }
+    return false;
+}
+
+// false when the merge ended through a failure, a damaged header or a cancel.
+bool merge_old_members(const std::vector<std::string>& names, const std::vector<bool>& processed)
+{
+    OperationContext& context = operation_context();
+    const bool& abort_flag = state::operation_state().abort_flag;
+    for (;;) {
+        int read = read_member_header(*context.archive_in);
+        if (read == 0)
+            return !abort_flag;
+        if (read < 0)
+            return false;
+        if (is_replaced(current_header().member_name, names, processed)) {
+            skip_member_data(*context.archive_in);
+        } else {
+            engine_ui().set_field_text(field_status, std::string(status_merging));
+            copy_member_unchanged();
+        }
+        if (abort_flag)
+            return false;
+        pump_messages();
+    }
+}
+
+// The room test of an append: the drive must hold the old and the new archive
+// side by side. Less room than the old archive alone is no room at all.
+bool output_drive_has_room(std::uint64_t old_size, std::uint64_t new_size)
+{
+    std::uint64_t free = temp_drives().output_drive_free;
+    return free > old_size && free - old_size > new_size;
+}
+
+// 0 when the new archive is in place; otherwise the message number.
+int put_new_archive_in_place(const std::string& archive_path)
+{
+    OperationContext& context = operation_context();
+    engine_ui().set_field_text(field_status, std::string(status_copying));
+    if (platform::set_file_attributes(context.archive_out_path, platform::attribute::normal)
+        != platform::DosError::None)
+        return message_cannot_delete;
+    platform::DosError error = platform::replace_file(context.archive_out_path, archive_path);
+    if (error == platform::DosError::DiskFull)
+        return message_no_room;
+    if (error != platform::DosError::None)
+        return message_cannot_delete;
+    context.archive_out_path.clear();
+    return 0;
+}
+
+}
+
+int add_to_archive(const std::string& archive_path, const std::vector<std::string>& names,
+                   const std::vector<std::uint64_t>& sizes)
+{
+    state::OperationState& state = state::operation_state();
+    OperationContext& context = operation_context();
+    EngineUi& ui = engine_ui();
+
+    if (choose_temp_drive(state.selection_total, archive_path) == -1) {
+        state::show_message(message_no_temp_room);
+        state.abort_flag = true;
+        return 0;
+    }
+    AddFiles files;
+    if (auto old_archive = platform::File::open(archive_path, platform::OpenMode::Read))
+        context.archive_in = std::move(old_archive.value());
+    context.current_archive_path = archive_path;
+    auto temp_archive = create_engine_temp_file();
+    if (!temp_archive) {
+        state::show_message(message_cannot_create);
+        state.abort_flag = true;
+        return 0;
+    }
+    context.archive_out_path = temp_archive->dos_path();
+    context.archive_out = std::move(temp_archive.value());
+    context.archive_out->write_behind(write_behind_stride);
+
+    const std::size_t count = std::min(names.size(), sizes.size());
+    std::vector<bool> processed(count, false);
+    bool any_processed = false;
+    context.remaining_files = count;
+    context.remaining_bytes = state.selection_total;
+    context.done_bytes = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        current_header().member_name = names[i];
+        context.file_size = sizes[i];
+        --context.remaining_files;
+        ui.set_field_text(field_remaining_files, std::to_string(context.remaining_files));
+        // An empty file is counted as done, but no member is stored for it.
+        processed[i] = context.file_size == 0 || encrypt_member() == 1;
+        any_processed = any_processed || processed[i];
+        if (state.abort_flag)
+            return cancel_add();
+    }
+    if (!any_processed)
+        return 0;
+
+    if (context.archive_in && state.append_mode && !merge_old_members(names, processed))
+        return cancel_add();
+
+    ui.show_wait_cursor();
+    auto cancel_end_phase = [&ui] {
+        ui.restore_cursor();
+        return cancel_add();
+    };
+    const std::uint8_t end_marker = 0;
+    bool written = context.archive_out->write({ &end_marker, 1 }) == 1;
+    if (!context.archive_out->close() || !written) {
+        state::show_message(message_write_failed);
+        return cancel_end_phase();
+    }
+    if (state.append_mode) {
+        auto old_size = file_size_by_search(archive_path);
+        auto new_size = file_size_by_search(context.archive_out_path);
+        if (!old_size || !new_size) {
+            state::show_message(message_no_size);
+            return cancel_end_phase();
+        }
+        if (!output_drive_has_room(*old_size, *new_size)) {
+            state::show_message(message_no_room);
+            return cancel_end_phase();
+        }
+    }
+    AddFiles::close_archive_in();
+    if (int failure = put_new_archive_in_place(archive_path); failure != 0) {
+        state::show_message(failure);
+        state.abort_flag = true;
+    }
+    ui.restore_cursor();
+    return 0;
+}
+
+}

@@ -1,0 +1,30 @@
+#include "engine/archive/internal/archive_list.h"
+
+#include "engine/context/engine_context.h"
+#include "engine/archive/member_header.h"
+#include "engine/archive/internal/member_listing.h"
+#include "state/messages.h"
+#include "state/operation_state.h"
+
+namespace engine {
+
+int list_archive(const std::string& archive_path)
+{
+    OperationContext& context = operation_context();
+    auto archive = platform::File::open(archive_path, platform::OpenMode::Read);
+    if (!archive) {
+        state::show_message(3);
+        return 0;
+    }
+    context.current_archive_path = archive_path;
+    const auto& member_list = state::operation_state().member_list;
+    while (read_member_header(*archive) == 1) {
+        if (member_list)
+            member_list(listing_line(current_header()));
+        skip_member_data(*archive);
+    }
+    archive->close();
+    return 0;
+}
+
+}

@@ -1,0 +1,202 @@
+#include "engine/archive/internal/member_extraction.h"
+
+#include "engine/crypto/crc16.h"
+#include "engine/context/engine_context.h"
+#include "engine/context/engine_temp_file.h"
+#include "engine/context/engine_ui.h"
+#include "engine/archive/internal/member_cipher.h"
+#include "engine/archive/member_header.h"
+#include "engine/archive/internal/member_name_check.h"
+#include "engine/archive/internal/output_file.h"
+#include "engine/archive/internal/progress_fields.h"
+#include "platform/text_and_time/charset.h"
+#include "state/messages.h"
+#include "state/operation_state.h"
+#include "state/settings.h"
+#include "state/shorten_path.h"
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+
+constexpr int message_cannot_create = 4;
+constexpr int message_write_failed = 10;
+constexpr int message_crc_mismatch = 12;
+constexpr int message_read_failed = 13;
+constexpr int message_unknown_method = 16;
+constexpr int message_invalid_name = 21;
+
+void fail_with(int message)
+{
+    state::show_message(message);
+    state::operation_state().abort_flag = true;
+}
+
+// A member passed over still counts its stored size, and the archive moves to the next header.
+void count_member_as_done()
+{
+    OperationContext& context = operation_context();
+    const std::uint64_t size = current_header().stored_size;
+    context.done_bytes += size;
+    context.remaining_bytes -= std::min(size, context.remaining_bytes);
+    skip_member_data(*context.archive_in);
+}
+
+std::string output_name_of(const std::string& member_name)
+{
+    if (state::settings().CD != 0)
+        return member_name;
+    std::size_t separator = member_name.rfind('\\');
+    return separator == std::string::npos ? member_name : member_name.substr(separator + 1);
+}
+
+// The target directory as a prefix of the output names.
+std::string target_directory(std::string directory)
+{
+    if (!directory.empty() && directory.back() != '\\' && directory.back() != ':')
+        directory += '\\';
+    return directory;
+}
+
+platform::DosDateTime member_date_time(std::int32_t time_stamp)
+{
+    constexpr platform::DosDateTime first_dos_day { 1 * 32 + 1, 0 };
+    return platform::dos_from_unix(time_stamp).value_or(first_dos_day);
+}
+
+// While it lives, reads of the archive end at the member's last byte and are counted into a CRC.
+class MemberDataReader {
+public:
+    MemberDataReader(platform::File& archive, std::int64_t end)
+        : m_archive(archive)
+    {
+        m_archive.end_reads_at(end);
+        m_archive.observe_reads([this](std::span<const std::uint8_t> bytes) {
+            m_crc = crc_update(m_crc, bytes);
+            m_count += bytes.size();
+        });
+    }
+    ~MemberDataReader()
+    {
+        m_archive.observe_reads({});
+        m_archive.end_reads_at(-1);
+    }
+    MemberDataReader(const MemberDataReader&) = delete;
+    MemberDataReader& operator=(const MemberDataReader&) = delete;
+
+    // Reads what the cipher left (damaged framing), so that the CRC covers every byte; false on a failed read.
+    bool read_rest()
+    {
+        auto& buffer = operation_context().io_buffer;
+        for (;;) {
+            std::int64_t got = m_archive.read(buffer);
+            if (got < 0)
+                return false;
+            if (got == 0)
+                return true;
+        }
+    }
+    std::uint16_t crc() const { return m_crc; }
+    std::uint64_t count() const { return m_count; }
+
+private:
+    platform::File& m_archive;
+    std::uint16_t m_crc = 0;
+    std::uint64_t m_count = 0;
+};
+
+// Decrypts the member's stored data straight from the archive into `plain`, checking its CRC over
+// the same bytes; false after a failure (abort flag set), when `plain` must not be used. On success
+// the archive stands at the next header.
+bool decrypt_checked(platform::File& archive, std::uint32_t data_length, platform::File& plain)
+{
+    state::OperationState& state = state::operation_state();
+    const std::int64_t start = archive.seek(0, platform::SeekOrigin::Current);
+    if (start < 0) {
+        fail_with(message_read_failed);
+        return false;
+    }
+    const std::int64_t end = start + data_length;
+    MemberDataReader reader(archive, end);
+    int stopped = run_member_cipher(state.use_des, false, archive, plain);
+    if (stopped != 0 || state.abort_flag) {
+        state.abort_flag = true;
+        return false;
+    }
+    if (!reader.read_rest() || reader.count() != data_length || archive.seek(end, platform::SeekOrigin::Begin) != end) {
+        fail_with(message_read_failed);
+        return false;
+    }
+    if (reader.crc() != current_header().data_crc) {
+        fail_with(message_crc_mismatch);
+        return false;
+    }
+    return true;
+}
+
+}
+
+void extract_member()
+{
+    state::OperationState& state = state::operation_state();
+    OperationContext& context = operation_context();
+    const MemberHeader& header = current_header();
+    EngineUi& ui = engine_ui();
+
+    const std::string name = output_name_of(header.member_name);
+    const platform::DosDateTime date_time = member_date_time(header.time_stamp());
+    ui.set_field_text(field_current_file, state::shorten_path(platform::oem_to_ansi(name), current_file_display_limit));
+
+    const std::string method = header.method_tag();
+    if (method != method_des && method != method_srotor) {
+        state::show_message(message_unknown_method);
+        count_member_as_done();
+        return;
+    }
+    if (!member_name_is_safe(header.member_name)) {
+        state::show_message(message_invalid_name);
+        count_member_as_done();
+        return;
+    }
+    const std::string directory = target_directory(state.output_name);
+    int output = create_output_file(name, directory);
+    if (output == 0)
+        state::show_message(message_cannot_create);
+    if (output != 1) {
+        count_member_as_done();
+        return;
+    }
+
+    state.use_des = method == method_des;
+    ui.check_cipher_button(button_cipher_des, state.use_des);
+    ui.check_cipher_button(button_cipher_srotor, !state.use_des);
+
+    // The stored data is checked while it is decrypted; nothing reaches the output name before both are done.
+    ui.set_field_text(field_status, std::string(status_decrypting));
+    platform::File& archive = *context.archive_in;
+    auto data_length = skip_extended_headers(archive);
+    if (!data_length)
+        return;
+    auto plain = EngineTempFile::create();
+    if (!plain) {
+        fail_with(message_cannot_create);
+        return;
+    }
+    plain->file().write_behind(write_behind_stride);
+    if (!decrypt_checked(archive, *data_length, plain->file()))
+        return;
+
+    plain->file().set_date_time(date_time);
+    if (!plain->close()) {
+        fail_with(message_write_failed);
+        return;
+    }
+    int installed = install_output_file(plain->path(), directory + name, date_time);
+    if (installed == 0 || installed == 9)
+        plain->release();
+    state::show_message(installed);
+}
+
+}

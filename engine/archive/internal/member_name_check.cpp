@@ -1,0 +1,21 @@
+#include "engine/archive/internal/member_name_check.h"
+
+namespace engine {
+
+bool member_name_is_safe(std::string_view name)
+{
+    if (name.empty() || name.find(':') != std::string_view::npos || name.find('\0') != std::string_view::npos)
+        return false;
+    std::size_t start = 0;
+    for (;;) {
+        std::size_t end = name.find('\\', start);
+        std::string_view component = name.substr(start, end == std::string_view::npos ? end : end - start);
+        if (component.empty() || component == "." || component == "..")
+            return false;
+        if (end == std::string_view::npos)
+            return true;
+        start = end + 1;
+    }
+}
+
+}

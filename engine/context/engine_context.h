@@ -1,0 +1,49 @@
+#pragma once
+
+#include "platform/files/file.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+// The values the engines share while one operation runs, the temporary
+// drives, and the progress report.
+namespace engine {
+
+struct OperationContext {
+    std::optional<platform::File> archive_in;
+    std::optional<platform::File> archive_out;
+    std::string archive_out_path;
+    std::string current_archive_path;
+    std::array<std::uint8_t, 8192> io_buffer {};
+    std::uint64_t remaining_files = 0;
+    std::uint64_t remaining_bytes = 0;
+    std::uint64_t done_bytes = 0;
+    std::uint64_t file_size = 0;
+};
+
+OperationContext& operation_context();
+
+struct TempDrives {
+    int temp_drive = 0;            // 1 = A
+    int spare_drive = 0;
+    std::uint64_t temp_drive_free = 0;
+    std::uint64_t spare_drive_free = 0;
+    std::uint64_t output_drive_free = 0;
+};
+
+TempDrives& temp_drives();
+
+// Writes the counters and percentages into the progress dialog, advances its
+// animation, lets messages through (every time with MT, else every eleventh
+// call) and returns 1 when the abort flag is set.
+int report_progress(std::uint64_t grand_total, std::uint64_t bytes_remaining, std::uint64_t bytes_done,
+                    std::uint64_t file_size, std::uint64_t file_bytes_done);
+void pump_messages();
+
+// Creates an engine temporary file: prefix "VX", on the drive temp_drive,
+// read-only on disk until deleted.
+platform::Result<platform::File> create_engine_temp_file();
+
+}

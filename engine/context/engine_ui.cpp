@@ -1,0 +1,39 @@
+#include "engine/context/engine_ui.h"
+
+namespace engine {
+
+namespace {
+
+// Shows nothing and answers every question with no, as when no window is there.
+class SilentUi final : public EngineUi {
+public:
+    void show_information(const std::string&) override { }
+    bool ask_warning(const std::string&) override { return false; }
+    state::QuestionAnswer ask_question(const std::string&) override { return state::QuestionAnswer::No; }
+    void set_field_text(int, const std::string&) override { }
+    void set_gauge_position(int, int) override { }
+    void send_progress_command(int) override { }
+    void check_cipher_button(int, bool) override { }
+    void set_progress_enabled(bool) override { }
+    void show_wait_cursor() override { }
+    void restore_cursor() override { }
+    void pump_messages() override { }
+};
+
+EngineUi* g_ui = nullptr;
+
+}
+
+void set_engine_ui(EngineUi* ui)
+{
+    g_ui = ui;
+    state::set_message_dialogs(ui);
+}
+
+EngineUi& engine_ui()
+{
+    static SilentUi silent;
+    return g_ui ? *g_ui : silent;
+}
+
+}

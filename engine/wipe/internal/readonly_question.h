@@ -1,0 +1,16 @@
+#pragma once
+
+#include "state/messages.h"
+
+#include <optional>
+#include <string>
+
+namespace engine {
+
+// Asks whether a read-only file may be deleted anyway (the path in the
+// Windows character set followed by string 123), with the progress dialog
+// disabled meanwhile. "&alle" also sets readonly_answer_all. nullopt when
+// string 123 cannot be loaded (message 203 has been shown).
+std::optional<state::QuestionAnswer> ask_readonly_question(const std::string& ansi_path);
+
+}

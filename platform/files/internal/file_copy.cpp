@@ -1,0 +1,145 @@
+#include "platform/files/internal/file_copy.h"
+
+#include "platform/files/internal/file_fault_points.h"
+#include "platform/files/internal/host_descriptor.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <ctime>
+#include <string>
+#include <unistd.h>
+#include <fcntl.h>
+#include <sys/random.h>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+constexpr std::size_t copy_block = 64 * 1024;
+
+struct PartialCopy {
+    HostDescriptor directory;
+    HostDescriptor file;
+    std::string name;
+};
+
+std::string random_suffix()
+{
+    unsigned int value = 0;
+    if (::getrandom(&value, sizeof value, 0) != sizeof value)
+        value = static_cast<unsigned int>(::getpid()) * 2654435761u + static_cast<unsigned int>(::time(nullptr));
+    char text[9];
+    std::snprintf(text, sizeof text, "%08x", value);
+    return text;
+}
+
+DosError create_partial_copy(const std::string& directory_path, PartialCopy& copy)
+{
+    copy.directory = HostDescriptor(::open(directory_path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!copy.directory.valid())
+        return dos_error_from_errno(errno);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        copy.name = ".vorlex-copy-" + random_suffix();
+        copy.file = HostDescriptor(::openat(copy.directory.get(), copy.name.c_str(),
+                                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+        if (copy.file.valid())
+            return DosError::None;
+        if (errno != EEXIST)
+            return dos_error_from_errno(errno);
+    }
+    return DosError::CannotMake;
+}
+
+DosError copy_content(int source, int target, const std::string& source_host_path)
+{
+    std::vector<char> block(copy_block);
+    for (;;) {
+        if (faults::read_fails(source_host_path))
+            return DosError::ReadFault;
+        ssize_t count = ::read(source, block.data(), block.size());
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0)
+            return dos_error_from_errno(errno);
+        if (count == 0)
+            return DosError::None;
+        auto allowed = faults::bytes_allowed_for_copy(static_cast<std::size_t>(count));
+        std::size_t done = 0;
+        while (done < allowed) {
+            ssize_t written = ::write(target, block.data() + done, allowed - done);
+            if (written < 0 && errno == EINTR)
+                continue;
+            if (written <= 0)
+                return written < 0 ? dos_error_from_errno(errno) : DosError::WriteFault;
+            done += static_cast<std::size_t>(written);
+        }
+        if (allowed < static_cast<std::size_t>(count))
+            return DosError::DiskFull;
+    }
+}
+
+DosError finish_copy(int target, const struct stat& source_status)
+{
+    const timespec times[2] = { source_status.st_atim, source_status.st_mtim };
+    if (::fsync(target) != 0 || ::fchmod(target, source_status.st_mode & 07777) != 0 || ::futimens(target, times) != 0)
+        return dos_error_from_errno(errno);
+    return DosError::None;
+}
+
+DosError put_in_place(const PartialCopy& copy, const std::string& target_name, Placement placement)
+{
+    int directory = copy.directory.get();
+    if (placement == Placement::Replace)
+        return ::renameat(directory, copy.name.c_str(), directory, target_name.c_str()) == 0 ? DosError::None
+                                                                                             : dos_error_from_errno(errno);
+    if (::renameat2(directory, copy.name.c_str(), directory, target_name.c_str(), RENAME_NOREPLACE) == 0)
+        return DosError::None;
+    if (errno == EEXIST)
+        return DosError::AccessDenied;
+    if (errno != EINVAL)
+        return dos_error_from_errno(errno);
+    // A file system without RENAME_NOREPLACE: a hard link never replaces either.
+    if (::linkat(directory, copy.name.c_str(), directory, target_name.c_str(), 0) != 0)
+        return errno == EEXIST ? DosError::AccessDenied : dos_error_from_errno(errno);
+    ::unlinkat(directory, copy.name.c_str(), 0);
+    return DosError::None;
+}
+
+}
+
+DosError copy_into_place(const std::string& source_host_path, const struct stat& source_status,
+                         const std::string& target_host_path, Placement placement)
+{
+    HostDescriptor source(::open(source_host_path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (!source.valid())
+        return errno == ELOOP ? DosError::AccessDenied : dos_error_from_errno(errno);
+    struct stat opened {};
+    if (::fstat(source.get(), &opened) != 0 || !S_ISREG(opened.st_mode) || opened.st_dev != source_status.st_dev
+        || opened.st_ino != source_status.st_ino)
+        return DosError::AccessDenied;
+
+    auto slash = target_host_path.rfind('/');
+    std::string directory = slash == 0 ? "/" : target_host_path.substr(0, slash);
+    std::string target_name = target_host_path.substr(slash + 1);
+
+    PartialCopy copy;
+    DosError error = create_partial_copy(directory, copy);
+    if (error != DosError::None)
+        return error;
+    error = copy_content(source.get(), copy.file.get(), source_host_path);
+    if (error == DosError::None)
+        error = finish_copy(copy.file.get(), opened);
+    if (!copy.file.close() && error == DosError::None)
+        error = DosError::WriteFault;
+    if (error == DosError::None)
+        error = put_in_place(copy, target_name, placement);
+    if (error != DosError::None) {
+        ::unlinkat(copy.directory.get(), copy.name.c_str(), 0);
+        return error;
+    }
+    ::fsync(copy.directory.get());
+    return DosError::None;
+}
+
+}

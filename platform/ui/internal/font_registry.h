@@ -1,0 +1,22 @@
+#pragma once
+
+// Inside platform/ui only: the fonts behind FontHandle values.
+
+#include "platform/ui/handles.h"
+
+#include <QFont>
+
+#include <optional>
+
+namespace platform::ui {
+
+FontHandle register_font(const QFont& font);
+std::optional<QFont> font_of(FontHandle font);
+bool delete_font(FontHandle font);
+
+// DejaVu Sans at the size of the old dialog font ("System 10").
+QFont dialog_font();
+FontHandle dialog_font_handle();
+// The fixed-pitch list font is made from its description (logical_font.h).
+
+}

@@ -1,0 +1,117 @@
+#include "state/messages.h"
+
+#include "resources/vorlex20/resources.h"
+
+namespace state {
+
+namespace {
+
+MessageDialogs* g_dialogs = nullptr;
+
+constexpr std::size_t message_text_limit = 255;
+
+bool has_table_text(int number)
+{
+    return (number >= 1 && number <= 22) || (number >= 201 && number <= 203);
+}
+
+std::optional<std::string> built_in_text(int number)
+{
+    switch (number) {
+    case 201:
+        return "Fehler beim Allocieren von Speicher !";
+    case 202:
+        return "Fehler beim Sperren eines SpeicherSegments !";
+    case 203:
+        return "Fehler beim Laden einer StringRessource !";
+    default:
+        return std::nullopt;
+    }
+}
+
+void show_current_text()
+{
+    if (g_dialogs)
+        g_dialogs->show_information(message_text());
+}
+
+}
+
+void set_message_dialogs(MessageDialogs* dialogs)
+{
+    g_dialogs = dialogs;
+}
+
+MessageDialogs* message_dialogs()
+{
+    return g_dialogs;
+}
+
+std::string& message_text()
+{
+    static std::string text;
+    return text;
+}
+
+void set_message_text(std::string text)
+{
+    if (text.size() > message_text_limit)
+        text.resize(message_text_limit);
+    message_text() = std::move(text);
+}
+
+std::optional<std::string> load_string(int id)
+{
+    return resources::vorlex20_strings().load(id);
+}
+
+std::optional<std::string> message_for_number(int number)
+{
+    if (!has_table_text(number))
+        return std::nullopt;
+    if (auto text = built_in_text(number))
+        return text;
+    return load_string(number);
+}
+
+int show_message(int number)
+{
+    if (!has_table_text(number))
+        return 0;
+    auto text = message_for_number(number);
+    if (!text) {
+        // The number has a text, but the string table could not give it.
+        show_message(203);
+        return 1;
+    }
+    set_message_text(std::move(*text));
+    show_current_text();
+    return 1;
+}
+
+void show_notice(int string_id)
+{
+    auto text = load_string(string_id);
+    if (!text) {
+        show_message(203);
+        return;
+    }
+    set_message_text(std::move(*text));
+    show_current_text();
+}
+
+bool ask_warning()
+{
+    if (message_text().size() > message_text_limit)
+        message_text().resize(message_text_limit);
+    return g_dialogs ? g_dialogs->ask_warning(message_text()) : false;
+}
+
+QuestionAnswer ask_question()
+{
+    if (message_text().size() > message_text_limit)
+        message_text().resize(message_text_limit);
+    return g_dialogs ? g_dialogs->ask_question(message_text()) : QuestionAnswer::No;
+}
+
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+// The process-wide values through which the dialogs, the progress dialog and
+// the engines hand an operation to each other.
+namespace state {
+
+// A password held only as long as needed and wiped when replaced or dropped.
+class SecretText {
+public:
+    SecretText() = default;
+    ~SecretText() { clear(); }
+    SecretText(const SecretText&) = delete;
+    SecretText& operator=(const SecretText&) = delete;
+    void assign(std::string_view text) { clear(); m_text.assign(text); }
+    void clear();
+    const std::string& text() const { return m_text; }
+    bool empty() const { return m_text.empty(); }
+
+private:
+    std::string m_text;
+};
+
+enum OperationCode : int { operation_none = 0, operation_wipe = 325, operation_encrypt = 326, operation_decrypt = 327 };
+
+struct OperationState {
+    int operation_code = operation_none;
+    std::uint64_t selection_count = 0;
+    std::uint64_t selection_total = 0;
+    bool selection_mode = false;
+    bool input_is_archive = false;
+    bool cipher_des = false;
+    bool cipher_srotor = false;
+    bool use_des = false;
+    bool append_mode = false;
+    bool ask_overwrite = false;
+    std::string start_directory;    // OEM, ends in "\"
+    std::string input_path;
+    std::string output_name;        // archive path, or a target directory ending in "\"
+    std::string info_path;
+    SecretText session_password;    // Windows character set, 1 to 8 characters
+    bool abort_flag = false;
+    // Receives the listing lines of an archive listing (the decrypt dialog's list box).
+    std::function<void(const std::string&)> member_list;
+};
+
+OperationState& operation_state();
+// Back to the state at program start (tests).
+void reset_operation_state();
+
+}

@@ -1,0 +1,231 @@
+#include "tests/engine/archive/archive_fixture.h"
+
+namespace {
+
+using platform::faults::Plan;
+
+// Every failure the file layer can produce, at every point where it can
+// happen: the old archive or the old output stays byte for byte, no temporary
+// file remains, and the failure is never reported as success.
+class ArchiveFaults : public ArchiveFixture {
+protected:
+    void SetUp() override
+    {
+        ArchiveFixture::SetUp();
+        std::filesystem::create_directories(host("C:\\OUT"));
+        write_file("C:\\M1.TXT", some_bytes(700, 1));
+        write_file("C:\\M2.TXT", some_bytes(20000, 2));
+        state::operation_state().use_des = true;
+        EXPECT_EQ(add("C:\\OLD.VX2", { "M1.TXT", "M2.TXT" }), 0);
+        old_archive = read_file("C:\\OLD.VX2");
+        write_file("C:\\N1.TXT", some_bytes(5000, 3));
+        write_file("C:\\N2.TXT", some_bytes(9, 4));
+        state::operation_state().use_des = false;
+        state::operation_state().append_mode = true;
+    }
+
+    // The add of N1 and N2 to OLD.VX2 under a fault plan.
+    void add_with(const Plan& plan)
+    {
+        write_file("C:\\OLD.VX2", old_archive);
+        ui.calls.clear();
+        platform::faults::install(plan);
+        add("C:\\OLD.VX2", { "N1.TXT", "N2.TXT" });
+        platform::faults::clear();
+    }
+
+    // What may come out of an add: the complete new archive, or the old one with the abort flag and a message.
+    void expect_complete_or_untouched(const std::string& what)
+    {
+        Bytes now = read_file("C:\\OLD.VX2");
+        if (state::operation_state().abort_flag) {
+            EXPECT_EQ(now, old_archive) << what;
+            EXPECT_FALSE(ui.messages().empty()) << what;
+        } else {
+            bool marker = false;
+            auto members = parse_archive(now, &marker);
+            EXPECT_TRUE(marker) << what;
+            EXPECT_EQ(member_names(now), (std::vector<std::string> { "N1.TXT", "N2.TXT", "M1.TXT", "M2.TXT" })) << what;
+        }
+        EXPECT_TRUE(temporary_files().empty()) << what;
+    }
+
+    Bytes old_archive;
+};
+
+TEST_F(ArchiveFaults, AShortWriteAtEachWritePointOfAnAdd)
+{
+    platform::faults::install(Plan {});
+    write_file("C:\\OLD.VX2", old_archive);
+    add("C:\\OLD.VX2", { "N1.TXT", "N2.TXT" });
+    const int write_points = platform::faults::writes_seen();
+    platform::faults::clear();
+    ASSERT_GT(write_points, 4);
+    for (int point = 1; point <= write_points; ++point) {
+        Plan plan;
+        plan.short_write_at = point;
+        add_with(plan);
+        EXPECT_TRUE(state::operation_state().abort_flag) << "write " << point;
+        expect_complete_or_untouched("write " + std::to_string(point));
+    }
+}
+
+TEST_F(ArchiveFaults, AFullDiskDuringAnAdd)
+{
+    // The new archive is all an add writes, its headers twice: a disk one byte short of it is full.
+    add_with(Plan {});
+    ASSERT_FALSE(state::operation_state().abort_flag);
+    const std::uint64_t whole = read_file("C:\\OLD.VX2").size();
+    for (std::uint64_t space : std::initializer_list<std::uint64_t> { 0, 100, 3000, 5200, 20000, whole - 1 }) {
+        Plan plan;
+        plan.disk_space = space;
+        add_with(plan);
+        EXPECT_TRUE(state::operation_state().abort_flag) << space;
+        expect_complete_or_untouched("disk space " + std::to_string(space));
+    }
+}
+
+TEST_F(ArchiveFaults, AFailedCloseAtEachPointOfAnAdd)
+{
+    // The close of the new archive is one of these points: it must not pass for success.
+    bool written_file_close_refused = false;
+    for (int point = 1; point <= 12; ++point) {
+        Plan plan;
+        plan.failed_close_at = point;
+        add_with(plan);
+        expect_complete_or_untouched("close " + std::to_string(point));
+        written_file_close_refused = written_file_close_refused
+            || ui.messages() == std::vector<std::string> { "Fehler beim Schreiben der Datei ! Kopieren abgebrochen !" };
+    }
+    EXPECT_TRUE(written_file_close_refused);
+}
+
+TEST_F(ArchiveFaults, UnreadableSourcesAndFailingTemporaryFiles)
+{
+    Plan unreadable;
+    unreadable.unreadable_path_suffix = "N1.TXT";
+    add_with(unreadable);
+    EXPECT_TRUE(state::operation_state().abort_flag);
+    EXPECT_EQ(ui.messages(), std::vector<std::string> { "Fehler beim Lesen der Datei !" });
+    expect_complete_or_untouched("unreadable source");
+
+    Plan unopenable;
+    unopenable.unopenable_path_suffix = "N1.TXT";
+    add_with(unopenable);
+    EXPECT_FALSE(state::operation_state().abort_flag);
+    EXPECT_EQ(member_names(read_file("C:\\OLD.VX2")), (std::vector<std::string> { "N2.TXT", "M1.TXT", "M2.TXT" }));
+
+    Plan no_temp;
+    no_temp.temp_files_fail = true;
+    add_with(no_temp);
+    EXPECT_TRUE(state::operation_state().abort_flag);
+    EXPECT_EQ(ui.messages(),
+              std::vector<std::string> { "Fehler beim Erstellen der Datei ! Datentr\xE4ger schreibgesch\xFCtzt ?" });
+    expect_complete_or_untouched("no temporary file");
+}
+
+// The disk refuses data that the file layer flushes in the background while the new archive is written.
+TEST_F(ArchiveFaults, AFailingBackgroundFlushDuringAnAdd)
+{
+    Plan plan;
+    plan.background_flushes_fail = true;
+    plan.write_behind_stride = 4096;
+    add_with(plan);
+    EXPECT_TRUE(state::operation_state().abort_flag);
+    EXPECT_EQ(ui.messages(), std::vector<std::string> { "Fehler beim Schreiben der Datei ! Kopieren abgebrochen !" });
+    EXPECT_EQ(read_file("C:\\OLD.VX2"), old_archive);
+    expect_complete_or_untouched("failing background flush");
+}
+
+TEST_F(ArchiveFaults, ReplacingAcrossFileSystemsStillReplacesInOneStep)
+{
+    Plan plan;
+    plan.cross_device_rename = true;
+    add_with(plan);
+    EXPECT_FALSE(state::operation_state().abort_flag);
+    expect_complete_or_untouched("cross-device");
+}
+
+class ExtractFaults : public ArchiveFaults {
+protected:
+    void extract_with(const Plan& plan)
+    {
+        for (const char* name : { "M1.TXT", "M2.TXT" })
+            write_file(std::string("C:\\OUT\\") + name, "alt");
+        ui.calls.clear();
+        platform::faults::install(plan);
+        extract("C:\\OLD.VX2", { "M1.TXT", "M2.TXT" });
+        platform::faults::clear();
+    }
+    // Each output holds either its old text or the whole member; a failure is never success.
+    void expect_whole_or_old(const std::string& what)
+    {
+        bool complete = true;
+        for (const auto& [name, seed, size] : { std::tuple { "M1.TXT", 1u, 700u }, std::tuple { "M2.TXT", 2u, 20000u } }) {
+            Bytes now = read_file(std::string("C:\\OUT\\") + name);
+            if (now != some_bytes(size, seed)) {
+                EXPECT_EQ(now, Bytes({ 'a', 'l', 't' })) << what << " " << name;
+                complete = false;
+            }
+        }
+        EXPECT_EQ(complete, !state::operation_state().abort_flag) << what;
+        EXPECT_EQ(files_below(host("C:\\OUT")), (std::vector<std::string> { "M1.TXT", "M2.TXT" })) << what;
+        EXPECT_TRUE(temporary_files().empty()) << what;
+    }
+};
+
+TEST_F(ExtractFaults, AShortWriteAtEachWritePointOfAnExtraction)
+{
+    platform::faults::install(Plan {});
+    extract("C:\\OLD.VX2", { "M1.TXT", "M2.TXT" });
+    const int write_points = platform::faults::writes_seen();
+    platform::faults::clear();
+    ASSERT_GT(write_points, 2);
+    for (int point = 1; point <= write_points; ++point) {
+        Plan plan;
+        plan.short_write_at = point;
+        extract_with(plan);
+        EXPECT_TRUE(state::operation_state().abort_flag) << "write " << point;
+        expect_whole_or_old("write " + std::to_string(point));
+    }
+}
+
+TEST_F(ExtractFaults, FullDisksFailedClosesAndAnUnreadableArchive)
+{
+    for (std::uint64_t space : { 0ULL, 500ULL, 1500ULL, 25000ULL }) {
+        Plan plan;
+        plan.disk_space = space;
+        extract_with(plan);
+        expect_whole_or_old("disk space " + std::to_string(space));
+    }
+    bool written_file_close_refused = false;
+    for (int point = 1; point <= 10; ++point) {
+        Plan plan;
+        plan.failed_close_at = point;
+        extract_with(plan);
+        expect_whole_or_old("close " + std::to_string(point));
+        written_file_close_refused = written_file_close_refused
+            || ui.messages() == std::vector<std::string> { "Fehler beim Schreiben der Datei ! Kopieren abgebrochen !" };
+    }
+    EXPECT_TRUE(written_file_close_refused);
+    Plan unreadable;
+    unreadable.unreadable_path_suffix = "OLD.VX2";
+    extract_with(unreadable);
+    expect_whole_or_old("unreadable archive");
+    EXPECT_TRUE(state::operation_state().abort_flag);
+}
+
+// M2's decrypted data is more than a stride; M1's is less and never flushed in the background.
+TEST_F(ExtractFaults, AFailingBackgroundFlushDuringAnExtraction)
+{
+    Plan plan;
+    plan.background_flushes_fail = true;
+    plan.write_behind_stride = 4096;
+    extract_with(plan);
+    EXPECT_TRUE(state::operation_state().abort_flag);
+    EXPECT_EQ(ui.messages(), std::vector<std::string> { "Fehler beim Schreiben der Datei ! Kopieren abgebrochen !" });
+    EXPECT_EQ(read_file("C:\\OUT\\M2.TXT"), Bytes({ 'a', 'l', 't' }));
+    expect_whole_or_old("failing background flush");
+}
+
+}

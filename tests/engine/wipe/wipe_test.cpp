@@ -1,0 +1,377 @@
+#include "engine/wipe/wipe.h"
+
+#include "engine/context/engine_context.h"
+#include "engine/wipe/internal/hiding_name.h"
+#include "platform/text_and_time/charset.h"
+#include "platform/text_and_time/dos_date_time.h"
+#include "platform/files/file_faults.h"
+#include "tests/support/recording_engine_ui.h"
+#include "tests/support/scratch_drive.h"
+#include "state/operation_state.h"
+#include "state/settings.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using state::QuestionAnswer;
+
+const std::string non_breaking_space = "\xC2\xA0";   // the host name of the OEM byte 0xFF
+const std::string readonly_question_end = " ist schreibgesch\xFCtzt. Trotzdem l\xF6schen ?";
+
+// Keeps a file's inode readable after the wipe has removed its name, so that
+// what reached the file itself can be seen.
+class HeldFile {
+public:
+    explicit HeldFile(const fs::path& path) : m_descriptor(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
+    ~HeldFile() { if (m_descriptor >= 0) ::close(m_descriptor); }
+    struct stat status() const
+    {
+        struct stat result {};
+        ::fstat(m_descriptor, &result);
+        return result;
+    }
+    std::string content() const
+    {
+        std::string data(static_cast<std::size_t>(status().st_size), '\0');
+        ssize_t got = ::pread(m_descriptor, data.data(), data.size(), 0);
+        data.resize(got < 0 ? 0 : static_cast<std::size_t>(got));
+        return data;
+    }
+
+private:
+    int m_descriptor;
+};
+
+// The renames and deletions in one directory, in the order they happened.
+class DirectoryEvents {
+public:
+    explicit DirectoryEvents(const fs::path& directory)
+        : m_descriptor(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        inotify_add_watch(m_descriptor, directory.c_str(), IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE);
+    }
+    ~DirectoryEvents() { ::close(m_descriptor); }
+    std::vector<std::string> drain()
+    {
+        std::vector<std::string> events;
+        alignas(inotify_event) char buffer[8192];
+        for (ssize_t got; (got = ::read(m_descriptor, buffer, sizeof buffer)) > 0;) {
+            for (char* at = buffer; at < buffer + got;) {
+                auto* event = reinterpret_cast<inotify_event*>(at);
+                std::string kind = (event->mask & IN_MOVED_FROM) ? "moved from "
+                    : (event->mask & IN_MOVED_TO)                ? "moved to "
+                                                                 : "deleted ";
+                events.push_back(kind + (event->len ? event->name : ""));
+                at += sizeof(inotify_event) + event->len;
+            }
+        }
+        return events;
+    }
+
+private:
+    int m_descriptor;
+};
+
+std::string pattern_of(std::size_t size)
+{
+    std::string data(size, '\0');
+    for (std::size_t i = 0; i < size; ++i)
+        data[i] = static_cast<char>('A' + i % 23);
+    return data;
+}
+
+std::int64_t earliest_dos_time()
+{
+    return platform::unix_from_local(platform::LocalTime { 1980, 1, 1, 0, 0, 0 });
+}
+
+class Wipe : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        state::reset_operation_state();
+        state::settings() = state::Settings {};
+    }
+    void TearDown() override
+    {
+        platform::faults::clear();
+        state::settings() = state::Settings {};
+        state::reset_operation_state();
+    }
+    fs::path at(const std::string& name) const { return drive.root() / name; }
+    int wipe(const std::vector<std::string>& names, const std::vector<std::uint64_t>& sizes)
+    {
+        std::uint64_t total = 0;
+        for (auto size : sizes)
+            total += size;
+        state::operation_state().selection_total = total;
+        return engine::wipe_files(names, sizes);
+    }
+    // Values written into the field, in order.
+    std::vector<std::string> field(int id) const
+    {
+        std::vector<std::string> values;
+        std::string prefix = "field " + std::to_string(id) + " = ";
+        for (const auto& line : ui.lines_starting_with(prefix))
+            values.push_back(line.substr(prefix.size()));
+        return values;
+    }
+
+    ScratchDrive drive;
+    RecordingEngineUi ui;
+};
+
+TEST_F(Wipe, OverwritesInPiecesStampsTheZeroDateHidesTheNameAndDeletes)
+{
+    const std::size_t size = 32768 + 1000;
+    ScratchDrive::write(at("SECRET.TXT"), pattern_of(size));
+    HeldFile held(at("SECRET.TXT"));
+    DirectoryEvents events(drive.root());
+
+    EXPECT_EQ(wipe({ "SECRET.TXT" }, { size }), 0);
+
+    EXPECT_EQ(field(247), (std::vector<std::string> { "16384", "32768", "33768" }));
+    EXPECT_EQ(field(246), (std::vector<std::string> { "16384", "32768", "33768" }));
+    EXPECT_EQ(field(245), (std::vector<std::string> { "17384", "1000", "0" }));
+    EXPECT_EQ(field(243), (std::vector<std::string> { "Vernichten" }));
+    EXPECT_EQ(field(244), (std::vector<std::string> { "0" }));
+    EXPECT_EQ(field(225), (std::vector<std::string> { "SECRET.TXT" }));
+    EXPECT_TRUE(ui.messages().empty());
+
+    EXPECT_EQ(held.content(), std::string(size, '\0'));
+    EXPECT_EQ(held.status().st_nlink, 0u);
+    EXPECT_EQ(held.status().st_mtime, earliest_dos_time());
+    EXPECT_EQ(events.drain(), (std::vector<std::string> { "moved from SECRET.TXT", "moved to " + non_breaking_space,
+                                                          "deleted " + non_breaking_space }));
+    EXPECT_TRUE(ScratchDrive::names_in(drive.root()).empty());
+}
+
+TEST_F(Wipe, PieceBoundariesAndEmptyFiles)
+{
+    struct Case {
+        std::size_t size;
+        std::vector<std::string> file_bytes_reported;
+    };
+    const Case cases[] = {
+        { 0, { "0", "0" } },   // the loop's report of nothing written, then the one before the date
+        { 1, { "1" } },
+        { 16384, { "16384" } },
+        { 32768, { "16384", "32768" } },   // no write of zero length follows
+    };
+    for (const auto& c : cases) {
+        ui.calls.clear();
+        ScratchDrive::write(at("F.BIN"), pattern_of(c.size));
+        HeldFile held(at("F.BIN"));
+        EXPECT_EQ(wipe({ "F.BIN" }, { c.size }), 0);
+        EXPECT_EQ(field(247), c.file_bytes_reported) << c.size;
+        EXPECT_EQ(held.content(), std::string(c.size, '\0')) << c.size;
+        EXPECT_EQ(held.status().st_size, static_cast<off_t>(c.size)) << c.size;
+        EXPECT_EQ(held.status().st_nlink, 0u) << c.size;
+        EXPECT_TRUE(ScratchDrive::names_in(drive.root()).empty()) << c.size;
+    }
+}
+
+TEST_F(Wipe, ReadOnlyFilesAreAskedAboutWithYesAllAndNo)
+{
+    struct Case {
+        std::deque<QuestionAnswer> answers;
+        std::size_t questions;
+        bool first_wiped;
+        bool second_wiped;
+    };
+    const Case cases[] = {
+        { { QuestionAnswer::Yes, QuestionAnswer::Yes }, 2, true, true },
+        { { QuestionAnswer::All }, 1, true, true },   // the second is made writable without asking
+        { { QuestionAnswer::No, QuestionAnswer::Yes }, 2, false, true },
+        { { QuestionAnswer::No, QuestionAnswer::No }, 2, false, false },
+    };
+    for (const auto& c : cases) {
+        ui.calls.clear();
+        ui.question_answers = c.answers;
+        for (const char* name : { "RO1.TXT", "RO2.TXT" }) {
+            ScratchDrive::write(at(name), "data");
+            fs::permissions(at(name), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        }
+        EXPECT_EQ(wipe({ "RO1.TXT", "RO2.TXT" }, { 4, 4 }), 0);
+        auto questions = ui.lines_starting_with("question: ");
+        ASSERT_EQ(questions.size(), c.questions);
+        EXPECT_EQ(questions[0], "question: RO1.TXT" + readonly_question_end);
+        EXPECT_EQ(fs::exists(at("RO1.TXT")), !c.first_wiped);
+        EXPECT_EQ(fs::exists(at("RO2.TXT")), !c.second_wiped);
+        if (!c.first_wiped) {
+            EXPECT_EQ(ScratchDrive::read(at("RO1.TXT")), "data");
+        }
+        EXPECT_TRUE(ui.messages().empty());
+        for (const char* name : { "RO1.TXT", "RO2.TXT" })
+            fs::remove(at(name));
+    }
+}
+
+TEST_F(Wipe, TheQuestionDisablesTheProgressDialogWhileItIsOpen)
+{
+    ScratchDrive::write(at("RO.TXT"), "data");
+    fs::permissions(at("RO.TXT"), fs::perms::owner_read);
+    ui.question_answers = { QuestionAnswer::Yes };
+    wipe({ "RO.TXT" }, { 4 });
+    auto question = std::find(ui.calls.begin(), ui.calls.end(), "question: RO.TXT" + readonly_question_end);
+    ASSERT_NE(question, ui.calls.end());
+    EXPECT_EQ(*(question - 1), "disabled");
+    EXPECT_EQ(*(question + 1), "enabled");
+}
+
+TEST_F(Wipe, DeleteOnlyNeitherOverwritesNorRenames)
+{
+    state::settings().DO = 1;
+    ScratchDrive::write(at("PLAIN.TXT"), "keep these bytes");
+    ScratchDrive::write(at("RO.TXT"), "read-only");
+    fs::permissions(at("RO.TXT"), fs::perms::owner_read);
+    HeldFile held(at("PLAIN.TXT"));
+    DirectoryEvents events(drive.root());
+    ui.question_answers = { QuestionAnswer::No };
+
+    EXPECT_EQ(wipe({ "PLAIN.TXT", "RO.TXT" }, { 16, 9 }), 0);
+
+    EXPECT_EQ(field(243), (std::vector<std::string> { "einfaches L\xF6schen" }));
+    EXPECT_EQ(held.content(), "keep these bytes");
+    EXPECT_EQ(held.status().st_nlink, 0u);
+    EXPECT_EQ(events.drain(), (std::vector<std::string> { "deleted PLAIN.TXT" }));
+    EXPECT_EQ(ui.lines_starting_with("question: "), (std::vector<std::string> { "question: RO.TXT" + readonly_question_end }));
+    EXPECT_EQ(ScratchDrive::read(at("RO.TXT")), "read-only");
+    EXPECT_EQ(field(247), (std::vector<std::string> { "16", "9" }));
+}
+
+TEST_F(Wipe, ALinkIsDeletedAsItselfAndItsTargetIsNeverTouched)
+{
+    for (int delete_only : { 0, 1 }) {
+        state::settings().DO = delete_only;
+        ui.question_answers = { QuestionAnswer::All };
+        fs::path target = drive.outside() / "target.txt";
+        ScratchDrive::write(target, "precious");
+        fs::permissions(target, fs::perms::owner_read);   // a read-only target is not made writable either
+        fs::path target_directory = drive.outside() / "dir";
+        ScratchDrive::write(target_directory / "inner.txt", "inner");
+        fs::create_symlink(target, at("LINK"));
+        fs::create_symlink(target_directory, at("DIRLINK"));
+
+        EXPECT_EQ(wipe({ "LINK", "DIRLINK" }, { 10, 10 }), 0) << delete_only;
+
+        EXPECT_FALSE(fs::exists(fs::symlink_status(at("LINK")))) << delete_only;
+        EXPECT_FALSE(fs::exists(fs::symlink_status(at("DIRLINK")))) << delete_only;
+        EXPECT_EQ(ScratchDrive::read(target), "precious") << delete_only;
+        EXPECT_EQ(fs::status(target).permissions() & fs::perms::owner_write, fs::perms::none) << delete_only;
+        EXPECT_EQ(ScratchDrive::read(target_directory / "inner.txt"), "inner") << delete_only;
+        EXPECT_TRUE(ui.lines_starting_with("question: ").empty()) << delete_only;
+        EXPECT_TRUE(ui.messages().empty()) << delete_only;
+        fs::permissions(target, fs::perms::owner_all);
+    }
+}
+
+TEST_F(Wipe, EmptyDirectoriesBelowTheStartDirectoryAreRemoved)
+{
+    fs::create_directories(at("EMPTY") / "DEEP" / "DEEPER");
+    fs::create_directories(at("WAS_EMPTY"));
+    ScratchDrive::write(at("KEEP") / "other.txt", "not selected");
+    fs::create_directories(at(".hidden") / "empty");
+    ScratchDrive::write(at("GONE") / "secret.txt", "x");
+    fs::create_directories(drive.outside() / "empty_target");
+    fs::create_directory_symlink(drive.outside() / "empty_target", at("LINKED"));
+    state::operation_state().selection_mode = true;
+
+    EXPECT_EQ(wipe({ "GONE\\secret.txt" }, { 1 }), 0);
+
+    EXPECT_EQ(ScratchDrive::names_in(drive.root()), (std::vector<std::string> { ".hidden", "KEEP", "LINKED" }));
+    EXPECT_TRUE(fs::exists(at(".hidden") / "empty"));
+    EXPECT_TRUE(fs::exists(drive.outside() / "empty_target"));
+    EXPECT_EQ(field(243).back(), "Leere Verzeichnisse werden entfernt");
+}
+
+TEST_F(Wipe, DirectoriesStayWithoutTheSettingOrWithoutASelection)
+{
+    struct Case {
+        int remove_directories;
+        bool selection_mode;
+    };
+    for (const auto& c : { Case { 0, true }, Case { 1, false } }) {
+        fs::create_directories(at("EMPTY"));
+        ScratchDrive::write(at("F.TXT"), "x");
+        state::settings().RD = c.remove_directories;
+        state::operation_state().selection_mode = c.selection_mode;
+        EXPECT_EQ(wipe({ "F.TXT" }, { 1 }), 0);
+        EXPECT_TRUE(fs::exists(at("EMPTY"))) << c.remove_directories << c.selection_mode;
+    }
+}
+
+TEST_F(Wipe, AFileThatWasNotFullyWrittenIsReportedAndKept)
+{
+    struct Case {
+        const char* what;
+        platform::faults::Plan plan;
+        std::string message;
+    };
+    const std::string content = pattern_of(20000);
+    const std::string write_failed = "Fehler beim Schreiben der Datei ! Kopieren abgebrochen !";
+    auto plan = [](auto change) {
+        platform::faults::Plan plan;
+        change(plan);
+        return plan;
+    };
+    const Case cases[] = {
+        { "unopenable", plan([](auto& p) { p.unopenable_path_suffix = "VICTIM.TXT"; }),
+          "Fehler beim \xD6" "ffnen der Eingabe Datei !" },
+        { "short first piece", plan([](auto& p) { p.short_write_at = 1; }), write_failed },
+        { "short second piece", plan([](auto& p) { p.short_write_at = 2; }), write_failed },
+        { "disk full", plan([](auto& p) { p.disk_space = 100; }), write_failed },
+        { "failed close", plan([](auto& p) { p.failed_close_at = 1; }), write_failed },
+    };
+    for (const auto& c : cases) {
+        ui.calls.clear();
+        ScratchDrive::write(at("VICTIM.TXT"), content);
+        platform::faults::install(c.plan);
+        EXPECT_EQ(wipe({ "VICTIM.TXT" }, { content.size() }), 0) << c.what;
+        platform::faults::clear();
+        EXPECT_EQ(ui.messages(), (std::vector<std::string> { c.message })) << c.what;
+        EXPECT_EQ(ScratchDrive::names_in(drive.root()), (std::vector<std::string> { "VICTIM.TXT" })) << c.what;
+        EXPECT_EQ(ScratchDrive::read(at("VICTIM.TXT")).size(), content.size()) << c.what;
+    }
+}
+
+TEST_F(Wipe, CancelDuringTheOverwriteLeavesTheFileUnderItsNameAndStops)
+{
+    ScratchDrive::write(at("A.BIN"), pattern_of(40000));
+    ScratchDrive::write(at("B.BIN"), "untouched");
+    ui.on_pump = [] { state::operation_state().abort_flag = true; };
+
+    EXPECT_EQ(wipe({ "A.BIN", "B.BIN" }, { 40000, 9 }), 1);
+
+    std::string partly = ScratchDrive::read(at("A.BIN"));
+    EXPECT_EQ(partly.substr(0, 16384), std::string(16384, '\0'));
+    EXPECT_EQ(partly.substr(16384), pattern_of(40000).substr(16384));
+    EXPECT_EQ(ScratchDrive::read(at("B.BIN")), "untouched");
+}
+
+TEST(HidingName, KeepsTheDriveAndDirectory)
+{
+    struct Case {
+        const char* path;
+        const char* hidden;
+    };
+    const Case cases[] = {
+        { "C:\\DIR\\FILE.TXT", "C:\\DIR\\\xFF" },
+        { "FILE.TXT", "\xFF" },
+        { "C:FILE.TXT", "C:\xFF" },
+        { "\\FILE.TXT", "\\\xFF" },
+        { "SUB\\A.B\\C", "SUB\\A.B\\\xFF" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(engine::hiding_name(c.path), c.hidden) << c.path;
+    EXPECT_EQ(platform::oem_to_utf8("\xFF"), non_breaking_space);
+}
+
+}

@@ -1,0 +1,140 @@
+#include "tests/platform/files/file_layer_fixture.h"
+
+#include "platform/files/file_attributes.h"
+#include "platform/files/file_faults.h"
+#include "platform/files/temp_file.h"
+#include "platform/files/internal/temp_file_numbers.h"
+
+#include <regex>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace platform;
+
+namespace {
+
+class TempFileTest : public FileLayerTest {
+protected:
+    void TearDown() override
+    {
+        start_temp_numbers_at(std::nullopt);
+        FileLayerTest::TearDown();
+    }
+};
+
+TEST_F(TempFileTest, MadeOwnerOnlyInAPrivateDirectoryOfTheDrive)
+{
+    auto first = create_temp_file('d', "VX");
+    auto second = create_temp_file('D', "VX", attribute::read_only);
+    ASSERT_TRUE(first.ok());
+    ASSERT_TRUE(second.ok());
+    const std::regex name(R"(D:\\cache\\vorlex\\tmp\\VX[0-9A-F]{4}\.TMP)");
+    EXPECT_TRUE(std::regex_match(first->dos_path(), name)) << first->dos_path();
+    EXPECT_TRUE(std::regex_match(second->dos_path(), name)) << second->dos_path();
+    EXPECT_NE(first->dos_path(), second->dos_path());
+    EXPECT_EQ(permissions("cache/vorlex/tmp"), 0700u);
+
+    auto host_of = [this](const File& file) { return "cache/vorlex/tmp/" + file.dos_path().substr(20); };
+    EXPECT_EQ(permissions(host_of(*first)), 0600u);
+    EXPECT_EQ(permissions(host_of(*second)), 0400u);
+    EXPECT_EQ(second->write(bytes("plain")), 5);   // read-only on disk, writable through its handle
+    ASSERT_TRUE(second->close());
+    auto again = File::open(second->dos_path(), OpenMode::Read);
+    ASSERT_TRUE(again.ok());
+    std::vector<std::uint8_t> content(10);
+    EXPECT_EQ(again->read(content), 5);
+    EXPECT_TRUE(first->close());
+}
+
+TEST_F(TempFileTest, ANameThatIsTakenIsPassedOverAndItsLinkNeverFollowed)
+{
+    write("outside/victim.txt", "untouched");
+    std::filesystem::create_directories(host("cache/vorlex/tmp"));
+    std::filesystem::permissions(host("cache/vorlex/tmp"), std::filesystem::perms(0700));
+    ::symlink(host("outside/victim.txt").c_str(), host("cache/vorlex/tmp/VX1234.TMP").c_str());
+    ::symlink(host("outside/absent").c_str(), host("cache/vorlex/tmp/VX1235.TMP").c_str());
+    write("cache/vorlex/tmp/vx1236.tmp", "other spelling");
+
+    start_temp_numbers_at(0x1234);
+    auto file = create_temp_file('D', "VX");
+    ASSERT_TRUE(file.ok());
+    EXPECT_EQ(file->dos_path(), "D:\\cache\\vorlex\\tmp\\VX1237.TMP");
+    EXPECT_EQ(file->write(bytes("secret")), 6);
+    EXPECT_TRUE(file->close());
+    EXPECT_EQ(read("outside/victim.txt"), "untouched");
+    EXPECT_FALSE(exists("outside/absent"));
+}
+
+TEST_F(TempFileTest, ADirectoryThatIsNotPrivateIsNeverUsed)
+{
+    struct Case {
+        const char* what;
+        void (*plant)(const std::filesystem::path& base);
+    };
+    const Case cases[] = {
+        { "link to a private directory elsewhere",
+          [](const std::filesystem::path& base) {
+              std::filesystem::create_directories(base / "outside");
+              std::filesystem::permissions(base / "outside", std::filesystem::perms(0700));
+              std::filesystem::create_directories(base / "cache/vorlex");
+              ::symlink((base / "outside").c_str(), (base / "cache/vorlex/tmp").c_str());
+          } },
+        { "directory open to others",
+          [](const std::filesystem::path& base) {
+              std::filesystem::create_directories(base / "cache/vorlex/tmp");
+              std::filesystem::permissions(base / "cache/vorlex/tmp", std::filesystem::perms(0755));
+          } },
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove_all(host("cache"));
+        std::filesystem::remove_all(host("outside"));
+        std::filesystem::remove_all(host(".vorlex-tmp"));
+        c.plant(m_base);
+        auto file = create_temp_file('D', "VX");
+        ASSERT_TRUE(file.ok()) << c.what;
+        EXPECT_TRUE(file->dos_path().starts_with("D:\\.vorlex-tmp\\VX")) << c.what << ": " << file->dos_path();
+        EXPECT_EQ(permissions(".vorlex-tmp"), 0700u) << c.what;
+        EXPECT_TRUE(file->close());
+        if (exists("outside")) {
+            EXPECT_EQ(entries_in("outside"), 0u) << c.what;
+        }
+        if (exists("cache/vorlex/tmp") && !std::filesystem::is_symlink(host("cache/vorlex/tmp"))) {
+            EXPECT_EQ(entries_in("cache/vorlex/tmp"), 0u) << c.what;
+        }
+    }
+}
+
+TEST_F(TempFileTest, StaysOnTheFileSystemOfTheDrivesCurrentDirectory)
+{
+    std::string pattern = "/dev/shm/vorlex-temp-XXXXXX";
+    if (::mkdtemp(pattern.data()) == nullptr)
+        GTEST_SKIP() << "no /dev/shm";
+    struct stat here {}, there {};
+    ::stat(m_base.c_str(), &here);
+    ::stat(pattern.c_str(), &there);
+    if (here.st_dev == there.st_dev) {
+        std::filesystem::remove_all(pattern);
+        GTEST_SKIP() << "one file system only";
+    }
+    std::filesystem::create_directories(std::filesystem::path(pattern) / "work");
+    set_drive_table({ { 'D', m_base.string(), DriveType::Fixed }, { 'R', pattern, DriveType::Removable } });
+    ASSERT_EQ(change_current_directory("R:\\work"), DosError::None);
+
+    auto file = create_temp_file('R', "VX");
+    ASSERT_TRUE(file.ok());
+    EXPECT_TRUE(file->dos_path().starts_with("R:\\.vorlex-tmp\\VX")) << file->dos_path();
+    EXPECT_TRUE(file->close());
+    EXPECT_FALSE(exists("cache/vorlex/tmp"));
+    std::filesystem::remove_all(pattern);
+}
+
+TEST_F(TempFileTest, FailuresAreReportedNotHidden)
+{
+    EXPECT_EQ(create_temp_file('Q', "VX").error(), DosError::InvalidDrive);
+    EXPECT_EQ(create_temp_file('D', "V/X").error(), DosError::InvalidParameter);
+    faults::install(plan([](faults::Plan& p) { p.temp_files_fail = true; }));
+    EXPECT_FALSE(create_temp_file('D', "VX").ok());
+    EXPECT_FALSE(exists("cache/vorlex/tmp"));
+}
+
+}

@@ -1,0 +1,101 @@
+#include "state/messages.h"
+
+#include "resources/vorlex20/resources.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+class RecordingDialogs : public state::MessageDialogs {
+public:
+    void show_information(const std::string& text) override { shown.push_back(text); }
+    bool ask_warning(const std::string& text) override
+    {
+        shown.push_back(text);
+        return true;
+    }
+    state::QuestionAnswer ask_question(const std::string& text) override
+    {
+        shown.push_back(text);
+        return state::QuestionAnswer::All;
+    }
+    std::vector<std::string> shown;
+};
+
+class Messages : public ::testing::Test {
+protected:
+    void SetUp() override { state::set_message_dialogs(&dialogs); }
+    void TearDown() override { state::set_message_dialogs(nullptr); }
+    RecordingDialogs dialogs;
+};
+
+TEST_F(Messages, NumbersWithoutTextShowNothing)
+{
+    for (int number : { 0, 23, 200, 204, -1 }) {
+        EXPECT_EQ(state::show_message(number), 0) << number;
+        EXPECT_FALSE(state::message_for_number(number)) << number;
+    }
+    EXPECT_TRUE(dialogs.shown.empty());
+}
+
+TEST_F(Messages, NumberedTextsComeFromTheTableOrAreBuiltIn)
+{
+    struct Case {
+        int number;
+        const char* text;  // Windows character set
+    };
+    const Case cases[] = {
+        { 3, "Fehler beim \xD6" "ffnen der Eingabe Datei !" },
+        { 12, "CRC Fehler in Archivdatei. Dechiffrierung nicht m\xF6glich !" },
+        { 20, "Fehler: Die Datei ist zu gro\xDF f\xFCr das Archivformat (h\xF6" "chstens 4 GByte) !" },
+        { 21, "Fehler: Ung\xFCltiger Dateiname im Archiv ! Die Datei wird \xFC" "bersprungen." },
+        { 22, "Fehler: Ung\xFCltiges Benutzerpasswort ! W\xE4hlen Sie ein neues !" },
+        { 201, "Fehler beim Allocieren von Speicher !" },
+        { 202, "Fehler beim Sperren eines SpeicherSegments !" },
+        { 203, "Fehler beim Laden einer StringRessource !" },
+    };
+    for (const auto& c : cases) {
+        dialogs.shown.clear();
+        EXPECT_EQ(state::show_message(c.number), 1) << c.number;
+        ASSERT_EQ(dialogs.shown.size(), 1u) << c.number;
+        EXPECT_EQ(dialogs.shown[0], c.text) << c.number;
+        EXPECT_EQ(state::message_text(), c.text);
+    }
+    for (int number = 1; number <= 22; ++number)
+        EXPECT_TRUE(state::message_for_number(number)) << number;
+}
+
+TEST_F(Messages, AMissingStringShowsMessage203)
+{
+    auto& table = resources::vorlex20_strings();
+    const platform::StringTable saved = table;
+    table.remove(4);
+    table.remove(122);
+    EXPECT_EQ(state::show_message(4), 1);
+    state::show_notice(122);
+    table = saved;
+    ASSERT_EQ(dialogs.shown.size(), 2u);
+    EXPECT_EQ(dialogs.shown[0], "Fehler beim Laden einer StringRessource !");
+    EXPECT_EQ(dialogs.shown[1], "Fehler beim Laden einer StringRessource !");
+}
+
+TEST_F(Messages, MessageTextHoldsAtMost255Characters)
+{
+    state::set_message_text(std::string(300, 'x'));
+    EXPECT_EQ(state::message_text().size(), 255u);
+    state::message_text() = std::string(400, 'y');
+    EXPECT_EQ(state::ask_question(), state::QuestionAnswer::All);
+    EXPECT_EQ(dialogs.shown.back().size(), 255u);
+}
+
+TEST(MessagesWithoutDialogs, AnswerNoAndShowNothing)
+{
+    state::set_message_dialogs(nullptr);
+    EXPECT_EQ(state::show_message(3), 1);
+    EXPECT_FALSE(state::ask_warning());
+    EXPECT_EQ(state::ask_question(), state::QuestionAnswer::No);
+}
+
+}
