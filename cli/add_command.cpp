@@ -23,7 +23,6 @@ namespace fs = std::filesystem;
 
 constexpr std::array add_options { OptionSpec { "--des" }, OptionSpec { "--zuvore" }, OptionSpec { "-r" },
                                    OptionSpec { "--force" } };
-constexpr int message_open_failed = 3;
 
 struct Selection {
     std::vector<std::string> names;
@@ -61,7 +60,7 @@ public:
             if (fs::is_directory(archive_host, error))
                 return usage_error(session, *this, archive_operand + ": ist ein Verzeichnis.");
             if (engine::probe_archive(*archive) != 0) {
-                state::show_message(message_open_failed);
+                state::show_message(state::message::open_failed);
                 return exit_failed;
             }
             if (!state.input_is_archive && !arguments.has("--force"))

@@ -10,7 +10,6 @@
 namespace cli {
 
 namespace {
-constexpr int message_no_room = 6;
 constexpr std::uint64_t kilobyte = 1024;
 }
 
@@ -34,7 +33,7 @@ bool prepare_output_drive(ConsoleSession& session, const std::string& output_dir
         platform::change_current_directory(*remembered_directory);
     platform::set_current_drive(remembered_drive);
     if (!fits)
-        state::show_message(message_no_room);
+        state::show_message(state::message::no_room);
     return fits;
 }
 

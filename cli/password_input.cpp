@@ -12,8 +12,6 @@ namespace cli {
 namespace {
 
 constexpr std::size_t longest_password = 8;
-constexpr int message_password_missing = 1;
-constexpr int message_passwords_differ = 2;
 
 // Holds a typed text and clears its bytes when dropped.
 class TypedText {
@@ -33,7 +31,7 @@ private:
     std::optional<std::string> m_text;
 };
 
-int refuse(int message)
+int refuse(state::message::Number message)
 {
     state::show_message(message);
     return message;
@@ -46,19 +44,19 @@ int read_session_password(Terminal& terminal, bool confirm)
     bool typed = terminal.input_is_terminal();
     TypedText password(typed ? terminal.ask_line("Passwort: ", false) : terminal.read_input_line());
     if (!password.present())
-        return typed ? -1 : refuse(message_password_missing);
+        return typed ? -1 : refuse(state::message::password_missing);
     if (password.text().empty())
-        return refuse(message_password_missing);
+        return refuse(state::message::password_missing);
     if (typed && confirm) {
         TypedText confirmation(terminal.ask_line("Bestätigung: ", false));
         if (!confirmation.present())
             return -1;
         if (confirmation.text() != password.text())
-            return refuse(message_passwords_differ);
+            return refuse(state::message::passwords_differ);
     }
     TypedText ansi(platform::utf8_to_ansi_lossy(password.text()));
     if (ansi.text().size() > longest_password)
-        return refuse(message_passwords_differ);
+        return refuse(state::message::passwords_differ);
     state::operation_state().session_password.assign(ansi.text());
     return 0;
 }

@@ -7,8 +7,9 @@ namespace cli {
 // Reads the operation's password into session_password (Windows character
 // set, 1 to 8 characters): the first line of standard input when that is not
 // a terminal, otherwise typed on the terminal without echo, twice when
-// `confirm`. 0 on success; else the message shown (1 nothing entered, 2 the
-// two differ or too long), or -1 when nothing could be read at all.
+// `confirm`. 0 on success; else the message shown (password_missing, or
+// passwords_differ when they differ or it is too long), or -1 when nothing
+// could be read at all.
 int read_session_password(Terminal& terminal, bool confirm);
 
 }

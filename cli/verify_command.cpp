@@ -17,8 +17,6 @@ namespace cli {
 
 namespace {
 
-constexpr int message_open_failed = 3;
-constexpr int message_read_failed = 13;
 constexpr std::size_t read_piece = 65536;
 
 enum class Verdict { Sound, CrcWrong, UnknownMethod, Unreadable };
@@ -33,7 +31,7 @@ Verdict check_stored_data(platform::File& archive, std::uint32_t length, std::ui
         std::size_t want = std::min<std::size_t>(left, buffer.size());
         std::int64_t got = archive.read(std::span(buffer.data(), want));
         if (got != static_cast<std::int64_t>(want)) {
-            state::show_message(message_read_failed);
+            state::show_message(state::message::read_failed);
             return Verdict::Unreadable;
         }
         running_crc = engine::crc_update(running_crc, std::span<const std::uint8_t>(buffer.data(), want));
@@ -58,7 +56,7 @@ public:
             return exit_usage;
         auto archive = platform::File::open(*path, platform::OpenMode::Read);
         if (!archive) {
-            state::show_message(message_open_failed);
+            state::show_message(state::message::open_failed);
             return exit_failed;
         }
 

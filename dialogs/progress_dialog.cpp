@@ -34,11 +34,6 @@ constexpr int podium_picture = 7;
 constexpr int fallen_picture = 8;
 constexpr int picture_pixels = 32;
 
-constexpr int string_cancel_question = 118;
-constexpr int string_success = 127;
-constexpr int string_cancelled = 128;
-constexpr int message_string_not_loaded = 203;
-
 enum class Phase { Starting, Running, Ended };
 
 // One progress dialog at a time.
@@ -190,7 +185,7 @@ bool show_end(WindowHandle dialog, int string_id, int left_picture, int right_pi
 {
     auto text = state::load_string(string_id);
     if (!text) {
-        state::show_message(message_string_not_loaded);
+        state::show_message(state::message::string_not_loaded);
         state::operation_state().abort_flag = true;
         return true;
     }
@@ -216,9 +211,9 @@ bool confirm_cancel(WindowHandle dialog)
     // After the end there is no Cancel any more; Escape and Close then mean nothing.
     if (runner().phase == Phase::Ended)
         return true;
-    auto question = state::load_string(string_cancel_question);
+    auto question = state::load_string(state::message::cancel_question);
     if (!question) {
-        state::show_message(message_string_not_loaded);
+        state::show_message(state::message::string_not_loaded);
         state::operation_state().abort_flag = true;
         return true;
     }
@@ -252,9 +247,9 @@ bool on_command(WindowHandle dialog, int command)
     case progress_command::animation_step:
         return advance_animation();
     case progress_command::show_success:
-        return show_end(dialog, string_success, finish_picture, podium_picture);
+        return show_end(dialog, state::message::finished_successfully, finish_picture, podium_picture);
     case progress_command::show_cancelled:
-        return show_end(dialog, string_cancelled, fallen_picture, fallen_picture);
+        return show_end(dialog, state::message::operation_cancelled, fallen_picture, fallen_picture);
     case id::cancel:
         return confirm_cancel(dialog);
     case id::ok:

@@ -12,17 +12,18 @@ constexpr std::size_t message_text_limit = 255;
 
 bool has_table_text(int number)
 {
-    return (number >= 1 && number <= 22) || (number >= 201 && number <= 203);
+    return (number >= message::password_missing && number <= message::invalid_user_password)
+        || (number >= message::no_memory && number <= message::string_not_loaded);
 }
 
 std::optional<std::string> built_in_text(int number)
 {
     switch (number) {
-    case 201:
+    case message::no_memory:
         return "Fehler beim Allocieren von Speicher !";
-    case 202:
+    case message::memory_lock_failed:
         return "Fehler beim Sperren eines SpeicherSegments !";
-    case 203:
+    case message::string_not_loaded:
         return "Fehler beim Laden einer StringRessource !";
     default:
         return std::nullopt;
@@ -81,7 +82,7 @@ int show_message(int number)
     auto text = message_for_number(number);
     if (!text) {
         // The number has a text, but the string table could not give it.
-        show_message(203);
+        show_message(message::string_not_loaded);
         return 1;
     }
     set_message_text(std::move(*text));
@@ -93,7 +94,7 @@ void show_notice(int string_id)
 {
     auto text = load_string(string_id);
     if (!text) {
-        show_message(203);
+        show_message(message::string_not_loaded);
         return;
     }
     set_message_text(std::move(*text));

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "state/message_number.h"
+
 #include <optional>
 #include <string>
 
 // Numbered messages, notices and the two confirmation dialogs. Every failure
-// is reported by number; the text comes from the string table (201 to 203 are
-// built in, so that they can be shown when resources fail).
+// is reported by its number (state/message_number.h); the text comes from the
+// string table, but no_memory, memory_lock_failed and string_not_loaded are
+// built in, so that they can be shown when resources fail.
 namespace state {
 
 // Results of the question dialog.
@@ -39,9 +42,9 @@ std::optional<std::string> load_string(int id);
 std::optional<std::string> message_for_number(int number);
 
 // Shows the message and returns 1, or returns 0 at once for a number without a
-// text (0 included). A string that cannot be loaded shows message 203.
+// text (0 included). A string that cannot be loaded shows string_not_loaded.
 int show_message(int number);
-// Loads the string into message_text and shows it; 203 when it cannot be loaded.
+// Loads the string into message_text and shows it; string_not_loaded when it cannot be loaded.
 void show_notice(int string_id);
 // Ask with the text in message_text.
 bool ask_warning();

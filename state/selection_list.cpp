@@ -42,7 +42,7 @@ SelectionList* create_selection_list(std::size_t count)
     try {
         current_list() = std::make_unique<SelectionList>(count == 0 ? 1 : count);
     } catch (const std::bad_alloc&) {
-        show_message(201);
+        show_message(message::no_memory);
         return nullptr;
     }
     return current_list().get();
@@ -57,12 +57,12 @@ int select_single_file()
 {
     SelectionList* list = create_selection_list(1);
     if (!list) {
-        show_message(17);
+        show_message(message::list_allocation_failed);
         return 0;
     }
     auto full_path = platform::file_exists_full_path(operation_state().input_path);
     if (!full_path) {
-        show_message(3);
+        show_message(message::open_failed);
         return 0;
     }
     // Kept in the DOS character set: the engines open the file by this name.
@@ -88,7 +88,7 @@ std::size_t build_operation_tables(std::size_t prefix_length)
         names() = std::move(new_names);
         sizes() = std::move(new_sizes);
     } catch (const std::bad_alloc&) {
-        show_message(201);
+        show_message(message::no_memory);
         return 0;
     }
     return names().size();

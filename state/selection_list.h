@@ -21,12 +21,12 @@ using SelectionList = std::vector<SelectionEntry>;
 SelectionList* selection_list();
 
 // Replaces the list by `count` (at least one) empty entries, in order. nullptr
-// after message 201 when memory runs out.
+// after message no_memory when memory runs out.
 SelectionList* create_selection_list(std::size_t count);
 void free_selection_list();
 
 // A list of one entry for the file in input_path: its full path (OEM) and
-// selection_total as its size. 0 after message 17 or 3.
+// selection_total as its size. 0 after message list_allocation_failed or open_failed.
 int select_single_file();
 
 // Rebuilds the tables: entry i is entry i's name without its first

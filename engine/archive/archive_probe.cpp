@@ -3,6 +3,7 @@
 #include "engine/archive/member_header.h"
 #include "engine/context/read_fully.h"
 #include "platform/files/file.h"
+#include "state/message_number.h"
 #include "state/operation_state.h"
 
 #include <array>
@@ -13,7 +14,7 @@ std::uint8_t probe_archive(const std::string& path)
 {
     auto file = platform::File::open(path, platform::OpenMode::Read);
     if (!file)
-        return 3;
+        return state::message::open_failed;
     state::OperationState& state = state::operation_state();
     state.input_is_archive = false;
     state.cipher_des = false;

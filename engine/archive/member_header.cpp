@@ -10,10 +10,6 @@ namespace engine {
 
 namespace {
 
-constexpr int message_write_failed = 10;
-constexpr int message_invalid_header = 11;
-constexpr int message_read_failed = 13;
-
 constexpr std::size_t offset_method = 0;
 constexpr std::size_t offset_stored_size = 5;
 constexpr std::size_t offset_stored_size_copy = 9;
@@ -49,18 +45,18 @@ std::size_t crc_offset(const MemberHeader& header)
 
 int invalid_header()
 {
-    state::show_message(message_invalid_header);
+    state::show_message(state::message::invalid_header);
     return -1;
 }
 
 // A failed read is not the end of the archive.
 int read_failed()
 {
-    state::show_message(message_read_failed);
+    state::show_message(state::message::read_failed);
     return -1;
 }
 
-void fail_with(int message)
+void fail_with(state::message::Number message)
 {
     state::show_message(message);
     state::operation_state().abort_flag = true;
@@ -150,7 +146,7 @@ bool write_member_header(platform::File& archive)
     header.header_sum = sum_of(header);
     const std::uint8_t lead[2] = { header.header_length, header.header_sum };
     if (archive.write(lead) != 2 || archive.write({ header.bytes.data(), header.header_length }) != header.header_length) {
-        fail_with(message_write_failed);
+        fail_with(state::message::write_failed);
         return false;
     }
     return true;
@@ -169,13 +165,13 @@ std::optional<std::uint32_t> skip_extended_headers(platform::File& archive)
     while (size != 0) {
         // Each extended header must move forward and stay inside the member.
         if (size < 3 || size > data_length) {
-            fail_with(message_invalid_header);
+            fail_with(state::message::invalid_header);
             return std::nullopt;
         }
         data_length -= size;
         std::uint8_t next[2];
         if (archive.seek(size - 2, platform::SeekOrigin::Current) < 0 || read_fully(archive, next) != 2) {
-            fail_with(message_read_failed);
+            fail_with(state::message::read_failed);
             return std::nullopt;
         }
         size = static_cast<std::uint16_t>(next[0] | next[1] << 8);

@@ -46,16 +46,16 @@ void compose_member_header(MemberHeader& header, std::string_view method_tag, st
                            std::int32_t time_stamp);
 
 // 1: the next header is in current_header and the file stands behind it; 0 at
-// the end marker or the end of the file; -1 after an invalid header (message 11).
+// the end marker or the end of the file; -1 after an invalid header (message invalid_header).
 int read_member_header(platform::File& archive);
 // Writes current_header with its CRC value and a fresh sum. False after
-// message 10 and the abort flag.
+// message write_failed and the abort flag.
 bool write_member_header(platform::File& archive);
 // Moves forward over the member's stored data to the next header.
 bool skip_member_data(platform::File& archive);
 // Moves over the extended headers to the first byte of the stored data and
-// gives the length of the data proper. nullopt after message 11 (a chain that
-// does not move forward or runs past the member) or 13 (a failed read), with
+// gives the length of the data proper. nullopt after message invalid_header (a chain
+// that does not move forward or runs past the member) or read_failed, with
 // the abort flag set.
 std::optional<std::uint32_t> skip_extended_headers(platform::File& archive);
 

@@ -4,6 +4,7 @@
 #include "platform/files/file.h"
 #include "platform/files/file_attributes.h"
 #include "platform/files/file_operations.h"
+#include "state/message_number.h"
 
 #include <memory>
 #include <new>
@@ -30,30 +31,30 @@ int copy_file(const std::string& source, const std::string& destination)
     while (!(buffer = std::unique_ptr<std::uint8_t[]>(new (std::nothrow) std::uint8_t[size]))) {
         size /= 2;
         if (size < smallest_copy_buffer)
-            return 201;
+            return state::message::no_memory;
     }
 
     auto in = platform::File::open(source, platform::OpenMode::Read);
     if (!in)
-        return 3;
+        return state::message::open_failed;
     auto date_time = in->date_time();
     if (!date_time)
-        return 7;
+        return state::message::date_time_query_failed;
     auto out = platform::File::create(destination);
     if (!out)
-        return 4;
+        return state::message::create_failed;
 
     int failure = 0;
     for (;;) {
         std::int64_t got = read_fully(*in, { buffer.get(), size });
         if (got < 0) {
-            failure = 13;
+            failure = state::message::read_failed;
             break;
         }
         if (got == 0)
             break;
         if (out->write({ buffer.get(), static_cast<std::size_t>(got) }) != got) {
-            failure = 10;
+            failure = state::message::write_failed;
             break;
         }
     }
@@ -61,7 +62,7 @@ int copy_file(const std::string& source, const std::string& destination)
     if (failure == 0)
         out->set_date_time(*date_time);
     if (!out->close() && failure == 0)
-        failure = 10;
+        failure = state::message::write_failed;
     if (failure != 0)
         platform::remove_file(destination);
     return failure;
@@ -75,11 +76,11 @@ int move_file(const std::string& source, const std::string& destination)
         return result;
     auto attributes = platform::get_file_attributes(source);
     if (!attributes)
-        return 8;
+        return state::message::attributes_query_failed;
     if ((*attributes & platform::attribute::read_only)
         && platform::set_file_attributes(source, *attributes & ~platform::attribute::read_only)
             != platform::DosError::None)
-        return 9;
+        return state::message::set_attributes_failed;
     return platform::remove_file(source) == platform::DosError::None ? 0 : -1;
 }
 

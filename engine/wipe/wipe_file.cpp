@@ -25,12 +25,6 @@ constexpr std::uint64_t piece_size = 16384;
 // earliest time a DOS date can hold, 1980-01-01 00:00:00 local time.
 constexpr platform::DosDateTime zero_date { (0 << 9) | (1 << 5) | 1, 0 };
 
-constexpr int message_open_failed = 3;
-constexpr int message_delete_failed = 5;
-constexpr int message_set_attributes_failed = 9;
-constexpr int message_write_failed = 10;
-constexpr int message_no_memory = 201;
-
 enum class Overwrite { Done, Aborted, Failed };
 
 // False when the file is to be left alone: the user said "&nein" or the
@@ -58,14 +52,14 @@ Overwrite overwrite_with_zeros(platform::File& file, std::span<const std::uint8_
     do {
         bool sought = file.seek(static_cast<std::int64_t>(written), platform::SeekOrigin::Begin) >= 0;
         if (!sought || file.write(zeros.first(piece)) != static_cast<std::int64_t>(piece)) {
-            state::show_message(message_write_failed);
+            state::show_message(state::message::write_failed);
             file.close();
             return Overwrite::Failed;
         }
         written += piece;
         if (report_wiped_bytes(piece, file_size, written) == 1) {
             if (!file.close())
-                state::show_message(message_write_failed);
+                state::show_message(state::message::write_failed);
             return Overwrite::Aborted;
         }
         if (written + piece > file_size)
@@ -74,7 +68,7 @@ Overwrite overwrite_with_zeros(platform::File& file, std::span<const std::uint8_
 
     bool flushed = file.flush_to_disk();
     if (!file.close() || !flushed) {
-        state::show_message(message_write_failed);
+        state::show_message(state::message::write_failed);
         return Overwrite::Failed;
     }
     return Overwrite::Done;
@@ -90,7 +84,7 @@ int wipe_file(const std::string& path, std::uint64_t file_size)
     std::string hidden = hiding_name(path);
     std::unique_ptr<std::uint8_t[]> zeros(new (std::nothrow) std::uint8_t[piece_size]());
     if (!zeros) {
-        state::show_message(message_no_memory);
+        state::show_message(state::message::no_memory);
         return 0;
     }
     std::string ansi_path = platform::oem_to_ansi(path);
@@ -99,7 +93,7 @@ int wipe_file(const std::string& path, std::uint64_t file_size)
 
     auto file = platform::File::open(path, platform::OpenMode::ReadWrite);
     if (!file) {
-        state::show_message(message_open_failed);
+        state::show_message(state::message::open_failed);
         return 0;
     }
     switch (overwrite_with_zeros(*file, std::span<const std::uint8_t>(zeros.get(), piece_size), file_size)) {
@@ -114,15 +108,15 @@ int wipe_file(const std::string& path, std::uint64_t file_size)
 
     auto stamped = platform::File::open(path, platform::OpenMode::Write);
     if (!stamped) {
-        state::show_message(message_open_failed);
+        state::show_message(state::message::open_failed);
         return 0;
     }
     if (file_size == 0)
         report_wiped_bytes(0, 0, 0);
     if (stamped->set_date_time(zero_date) != platform::DosError::None)
-        state::show_message(message_set_attributes_failed);
+        state::show_message(state::message::set_attributes_failed);
     if (!stamped->close()) {
-        state::show_message(message_write_failed);
+        state::show_message(state::message::write_failed);
         return 0;
     }
 
@@ -130,7 +124,7 @@ int wipe_file(const std::string& path, std::uint64_t file_size)
         ? platform::remove_file(hidden)
         : platform::remove_file(path);
     if (deleted != platform::DosError::None)
-        state::show_message(message_delete_failed);
+        state::show_message(state::message::delete_failed);
     return 0;
 }
 

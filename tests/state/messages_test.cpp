@@ -67,6 +67,65 @@ TEST_F(Messages, NumberedTextsComeFromTheTableOrAreBuiltIn)
         EXPECT_TRUE(state::message_for_number(number)) << number;
 }
 
+TEST(MessageNumbers, EachNameGivesTheTextItSays)
+{
+    using namespace state::message;
+    struct Case {
+        Number number;
+        const char* start;  // Windows character set
+    };
+    const Case messages[] = {
+        { password_missing, "Fehler: Passwort Eingabe erwartet" },
+        { passwords_differ, "Fehler: Eingegebene Passw\xF6rter stimmen nicht" },
+        { open_failed, "Fehler beim \xD6" "ffnen" },
+        { create_failed, "Fehler beim Erstellen" },
+        { delete_failed, "Fehler beim L\xF6schen" },
+        { no_room, "Fehler: Zu wenig freier Platz" },
+        { date_time_query_failed, "Fehler beim Abfragen der Dateiattribute (date & time)" },
+        { attributes_query_failed, "Fehler beim Abfragen der Dateiattribute !" },
+        { set_attributes_failed, "Fehler beim Setzen der Dateiattribute" },
+        { write_failed, "Fehler beim Schreiben" },
+        { invalid_header, "Fehler: Ung\xFCltiger Dateiheader" },
+        { crc_mismatch, "CRC Fehler" },
+        { read_failed, "Fehler beim Lesen" },
+        { input_name_missing, "Fehler: Eingabedatei fehlt" },
+        { output_name_missing, "Fehler: Ausgabedatei fehlt" },
+        { unknown_archive_format, "Fehler: Unbekanntes Archivformat" },
+        { list_allocation_failed, "Fehler beim Allocieren der verketteten Listen" },
+        { wildcard_not_allowed, "Joker als Eingabedatei" },
+        { no_temp_room, "Fehler: Notwendiger tempor\xE4rer Platz" },
+        { file_too_large, "Fehler: Die Datei ist zu gro\xDF" },
+        { invalid_member_name, "Fehler: Ung\xFCltiger Dateiname im Archiv" },
+        { invalid_user_password, "Fehler: Ung\xFCltiges Benutzerpasswort" },
+        { no_memory, "Fehler beim Allocieren von Speicher" },
+        { memory_lock_failed, "Fehler beim Sperren" },
+        { string_not_loaded, "Fehler beim Laden einer StringRessource" },
+    };
+    for (const auto& c : messages) {
+        auto text = state::message_for_number(c.number);
+        ASSERT_TRUE(text) << c.number;
+        EXPECT_TRUE(text->starts_with(c.start)) << c.number << ": " << *text;
+    }
+    const Case notices[] = {
+        { exists_overwrite, " existiert schon!" },
+        { lost_after_operation, "ist nach dieser Operation unwiederbringlich verloren!" },
+        { file_named, "Die Datei mit dem Namen " },
+        { cancel_question, "Bet\xE4tigen Sie den Ja-Schalter um die Operation abzubrechen" },
+        { invalid_extension, "Geben Sie eine g\xFCltige Dateiextension ein" },
+        { read_only_delete_anyway, " ist schreibgesch\xFCtzt. Trotzdem l\xF6schen ?" },
+        { program_onto_itself, "Vorlex kann nicht auf sich selbst kopiert werden" },
+        { input_onto_itself, "Die Eingabedatei kann nicht auf sich selbst kopiert werden" },
+        { encrypted_file_append, " ist eine chiffrierte Datei." },
+        { finished_successfully, "Erfolgreich beendet" },
+        { operation_cancelled, "Operation abgebrochen" },
+    };
+    for (const auto& c : notices) {
+        auto text = state::load_string(c.number);
+        ASSERT_TRUE(text) << c.number;
+        EXPECT_TRUE(text->starts_with(c.start)) << c.number << ": " << *text;
+    }
+}
+
 TEST_F(Messages, AMissingStringShowsMessage203)
 {
     auto& table = resources::vorlex20_strings();

@@ -21,13 +21,6 @@ namespace engine {
 
 namespace {
 
-constexpr int message_cannot_create = 4;
-constexpr int message_cannot_delete = 5;
-constexpr int message_no_room = 6;
-constexpr int message_no_size = 8;
-constexpr int message_write_failed = 10;
-constexpr int message_no_temp_room = 19;
-
 // Owns the files of one add: on every way out both archives are closed and a
 // temporary archive that did not take the old one's place is deleted.
 class AddFiles {
@@ -40,7 +33,7 @@ public:
             context.archive_out->close();
         context.archive_out.reset();
         if (!context.archive_out_path.empty() && delete_file(context.archive_out_path, true) != 0)
-            state::show_message(message_cannot_delete);
+            state::show_message(state::message::delete_failed);
         context.archive_out_path.clear();
     }
     static void close_archive_in()
@@ -114,12 +107,12 @@ int put_new_archive_in_place(const std::string& archive_path)
     engine_ui().set_field_text(field_status, std::string(status_copying));
     if (platform::set_file_attributes(context.archive_out_path, platform::attribute::normal)
         != platform::DosError::None)
-        return message_cannot_delete;
+        return state::message::delete_failed;
     platform::DosError error = platform::replace_file(context.archive_out_path, archive_path);
     if (error == platform::DosError::DiskFull)
-        return message_no_room;
+        return state::message::no_room;
     if (error != platform::DosError::None)
-        return message_cannot_delete;
+        return state::message::delete_failed;
     context.archive_out_path.clear();
     return 0;
 }
@@ -134,7 +127,7 @@ int add_to_archive(const std::string& archive_path, const std::vector<std::strin
     EngineUi& ui = engine_ui();
 
     if (choose_temp_drive(state.selection_total, archive_path) == -1) {
-        state::show_message(message_no_temp_room);
+        state::show_message(state::message::no_temp_room);
         state.abort_flag = true;
         return 0;
     }
@@ -144,7 +137,7 @@ int add_to_archive(const std::string& archive_path, const std::vector<std::strin
     context.current_archive_path = archive_path;
     auto temp_archive = create_engine_temp_file();
     if (!temp_archive) {
-        state::show_message(message_cannot_create);
+        state::show_message(state::message::create_failed);
         state.abort_flag = true;
         return 0;
     }
@@ -183,18 +176,18 @@ int add_to_archive(const std::string& archive_path, const std::vector<std::strin
     const std::uint8_t end_marker = 0;
     bool written = context.archive_out->write({ &end_marker, 1 }) == 1;
     if (!context.archive_out->close() || !written) {
-        state::show_message(message_write_failed);
+        state::show_message(state::message::write_failed);
         return cancel_end_phase();
     }
     if (state.append_mode) {
         auto old_size = file_size_by_search(archive_path);
         auto new_size = file_size_by_search(context.archive_out_path);
         if (!old_size || !new_size) {
-            state::show_message(message_no_size);
+            state::show_message(state::message::attributes_query_failed);
             return cancel_end_phase();
         }
         if (!output_drive_has_room(*old_size, *new_size)) {
-            state::show_message(message_no_room);
+            state::show_message(state::message::no_room);
             return cancel_end_phase();
         }
     }

@@ -41,7 +41,7 @@ int extract_from_archive(const std::string& archive_path, const std::vector<std:
     OperationContext& context = operation_context();
     auto archive = platform::File::open(archive_path, platform::OpenMode::Read);
     if (!archive) {
-        state::show_message(3);
+        state::show_message(state::message::open_failed);
         state.abort_flag = true;
         return 0;
     }

@@ -13,7 +13,7 @@ int list_archive(const std::string& archive_path)
     OperationContext& context = operation_context();
     auto archive = platform::File::open(archive_path, platform::OpenMode::Read);
     if (!archive) {
-        state::show_message(3);
+        state::show_message(state::message::open_failed);
         return 0;
     }
     context.current_archive_path = archive_path;

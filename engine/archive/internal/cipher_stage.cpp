@@ -8,13 +8,6 @@
 
 namespace engine {
 
-namespace {
-
-constexpr int message_read_failed = 13;
-constexpr int message_write_failed = 10;
-
-}
-
 CipherStage::CipherStage(std::uint64_t& bytes_remaining, std::uint64_t& bytes_done, std::uint64_t file_size,
                          int chunks_per_report)
     : m_bytes_remaining(bytes_remaining)
@@ -48,14 +41,14 @@ int CipherStage::report()
 
 int CipherStage::read_failed()
 {
-    state::show_message(message_read_failed);
+    state::show_message(state::message::read_failed);
     state::operation_state().abort_flag = true;
     return 1;
 }
 
 int CipherStage::write_failed()
 {
-    state::show_message(message_write_failed);
+    state::show_message(state::message::write_failed);
     state::operation_state().abort_flag = true;
     return 1;
 }

@@ -14,10 +14,7 @@ namespace engine {
 
 namespace {
 
-constexpr int message_write_failed = 10;
-constexpr int message_read_failed = 13;
-
-bool fail_with(int message)
+bool fail_with(state::message::Number message)
 {
     state::show_message(message);
     state::operation_state().abort_flag = true;
@@ -37,9 +34,9 @@ bool copy_member_unchanged()
         std::size_t piece = static_cast<std::size_t>(std::min<std::uint64_t>(left, buffer.size()));
         std::span<std::uint8_t> bytes(buffer.data(), piece);
         if (read_fully(*context.archive_in, bytes) != static_cast<std::int64_t>(piece))
-            return fail_with(message_read_failed);
+            return fail_with(state::message::read_failed);
         if (context.archive_out->write(bytes) != static_cast<std::int64_t>(piece))
-            return fail_with(message_write_failed);
+            return fail_with(state::message::write_failed);
         left -= piece;
     }
     return true;

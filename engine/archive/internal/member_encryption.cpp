@@ -17,14 +17,9 @@ namespace engine {
 
 namespace {
 
-constexpr int message_cannot_open = 3;
-constexpr int message_date_time = 7;
-constexpr int message_write_failed = 10;
-constexpr int message_too_large = 20;
-constexpr int message_invalid_name = 21;
 constexpr std::uint64_t largest_stored_size = std::numeric_limits<std::uint32_t>::max();
 
-void fail_with(int message)
+void fail_with(state::message::Number message)
 {
     state::show_message(message);
     state::operation_state().abort_flag = true;
@@ -68,24 +63,24 @@ int encrypt_member()
     ui.set_field_text(field_current_file,
                       state::shorten_path(platform::oem_to_ansi(header.member_name), current_file_display_limit));
     if (header.member_name.empty() || header.member_name.size() > max_member_name) {
-        state::show_message(message_invalid_name);
+        state::show_message(state::message::invalid_member_name);
         return 0;
     }
     auto source = platform::File::open(header.member_name, platform::OpenMode::Read);
     if (!source) {
-        state::show_message(message_cannot_open);
+        state::show_message(state::message::open_failed);
         return 0;
     }
     auto modified = source->modification_time();
     if (!modified) {
         source->close();
-        state::show_message(message_date_time);
+        state::show_message(state::message::date_time_query_failed);
         return 0;
     }
     std::int64_t length = source->size();
     if (length >= 0 && stored_size_for(static_cast<std::uint64_t>(length), state.use_des) > largest_stored_size) {
         source->close();
-        state::show_message(message_too_large);
+        state::show_message(state::message::file_too_large);
         return 0;
     }
 
@@ -97,7 +92,7 @@ int encrypt_member()
     if (header_position < 0 || !write_member_header(archive)) {
         source->close();
         if (!state.abort_flag)
-            fail_with(message_write_failed);
+            fail_with(state::message::write_failed);
         return 0;
     }
     const std::int64_t data_position = archive.seek(0, platform::SeekOrigin::Current);
@@ -121,10 +116,10 @@ int encrypt_member()
     // The file may have grown while it was read.
     if (stored > largest_stored_size) {
         if (!withdraw_member(archive, header_position)) {
-            fail_with(message_write_failed);
+            fail_with(state::message::write_failed);
             return 0;
         }
-        state::show_message(message_too_large);
+        state::show_message(state::message::file_too_large);
         return 0;
     }
 
@@ -134,7 +129,7 @@ int encrypt_member()
     if (archive.seek(header_position, platform::SeekOrigin::Begin) != header_position || !write_member_header(archive)
         || archive.seek(data_end, platform::SeekOrigin::Begin) != data_end) {
         if (!state.abort_flag)
-            fail_with(message_write_failed);
+            fail_with(state::message::write_failed);
         return 0;
     }
     return 1;

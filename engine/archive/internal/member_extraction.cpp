@@ -21,14 +21,7 @@ namespace engine {
 
 namespace {
 
-constexpr int message_cannot_create = 4;
-constexpr int message_write_failed = 10;
-constexpr int message_crc_mismatch = 12;
-constexpr int message_read_failed = 13;
-constexpr int message_unknown_method = 16;
-constexpr int message_invalid_name = 21;
-
-void fail_with(int message)
+void fail_with(state::message::Number message)
 {
     state::show_message(message);
     state::operation_state().abort_flag = true;
@@ -115,7 +108,7 @@ bool decrypt_checked(platform::File& archive, std::uint32_t data_length, platfor
     state::OperationState& state = state::operation_state();
     const std::int64_t start = archive.seek(0, platform::SeekOrigin::Current);
     if (start < 0) {
-        fail_with(message_read_failed);
+        fail_with(state::message::read_failed);
         return false;
     }
     const std::int64_t end = start + data_length;
@@ -126,11 +119,11 @@ bool decrypt_checked(platform::File& archive, std::uint32_t data_length, platfor
         return false;
     }
     if (!reader.read_rest() || reader.count() != data_length || archive.seek(end, platform::SeekOrigin::Begin) != end) {
-        fail_with(message_read_failed);
+        fail_with(state::message::read_failed);
         return false;
     }
     if (reader.crc() != current_header().data_crc) {
-        fail_with(message_crc_mismatch);
+        fail_with(state::message::crc_mismatch);
         return false;
     }
     return true;
@@ -151,19 +144,19 @@ void extract_member()
 
     const std::string method = header.method_tag();
     if (method != method_des && method != method_srotor) {
-        state::show_message(message_unknown_method);
+        state::show_message(state::message::unknown_archive_format);
         count_member_as_done();
         return;
     }
     if (!member_name_is_safe(header.member_name)) {
-        state::show_message(message_invalid_name);
+        state::show_message(state::message::invalid_member_name);
         count_member_as_done();
         return;
     }
     const std::string directory = target_directory(state.output_name);
     int output = create_output_file(name, directory);
     if (output == 0)
-        state::show_message(message_cannot_create);
+        state::show_message(state::message::create_failed);
     if (output != 1) {
         count_member_as_done();
         return;
@@ -181,7 +174,7 @@ void extract_member()
         return;
     auto plain = EngineTempFile::create();
     if (!plain) {
-        fail_with(message_cannot_create);
+        fail_with(state::message::create_failed);
         return;
     }
     plain->file().write_behind(write_behind_stride);
@@ -190,11 +183,11 @@ void extract_member()
 
     plain->file().set_date_time(date_time);
     if (!plain->close()) {
-        fail_with(message_write_failed);
+        fail_with(state::message::write_failed);
         return;
     }
     int installed = install_output_file(plain->path(), directory + name, date_time);
-    if (installed == 0 || installed == 9)
+    if (installed == 0 || installed == state::message::set_attributes_failed)
         plain->release();
     state::show_message(installed);
 }

@@ -13,23 +13,18 @@ namespace engine {
 
 namespace {
 
-constexpr int string_program_itself = 124;
-constexpr int string_archive_itself = 125;
-constexpr int string_file_named = 117;
-constexpr int string_exists_overwrite = 76;
-
 bool names_same_file(const std::string& a, const std::string& b)
 {
     return !b.empty() && (a == b || platform::is_same_file(a, b));
 }
 
-// -1 when the user passes the file over; 1 to go on; 0 when a string cannot be loaded (203 shown).
+// -1 when the user passes the file over; 1 to go on; 0 when a string cannot be loaded (string_not_loaded shown).
 int ask_before_overwriting(const std::string& name)
 {
-    auto lead = state::load_string(string_file_named);
-    auto question = state::load_string(string_exists_overwrite);
+    auto lead = state::load_string(state::message::file_named);
+    auto question = state::load_string(state::message::exists_overwrite);
     if (!lead || !question) {
-        state::show_message(203);
+        state::show_message(state::message::string_not_loaded);
         return 0;
     }
     state::set_message_text(*lead + platform::oem_to_ansi(name) + *question);
@@ -70,11 +65,11 @@ int create_output_file(const std::string& name, const std::string& directory)
 {
     const std::string path = directory + name;
     if (names_same_file(path, platform::module_path())) {
-        state::show_notice(string_program_itself);
+        state::show_notice(state::message::program_onto_itself);
         return -1;
     }
     if (names_same_file(path, operation_context().current_archive_path)) {
-        state::show_notice(string_archive_itself);
+        state::show_notice(state::message::input_onto_itself);
         return -1;
     }
 
@@ -95,15 +90,15 @@ int install_output_file(const std::string& temp_path, const std::string& output_
 {
     // The temporary file was made read-only; the output must not be.
     if (platform::set_file_attributes(temp_path, platform::attribute::normal) != platform::DosError::None)
-        return 4;
+        return state::message::create_failed;
     if (platform::replace_file(temp_path, output_path) != platform::DosError::None)
-        return 4;
+        return state::message::create_failed;
     auto output = platform::File::open(output_path, platform::OpenMode::Write);
     if (!output)
-        return 9;
+        return state::message::set_attributes_failed;
     bool dated = output->set_date_time(date_time) == platform::DosError::None;
     bool closed = output->close();
-    return dated && closed ? 0 : 9;
+    return dated && closed ? 0 : state::message::set_attributes_failed;
 }
 
 }

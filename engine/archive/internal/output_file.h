@@ -11,15 +11,15 @@ namespace engine {
 
 // Decides whether `directory + name` may receive the member: 1 yes (its
 // directories exist now), -1 pass it over (the user said "&nein", or it is
-// the program or the archive being read: notice 124 / 125), 0 it cannot be
-// created (the caller shows message 4). A directory on the way that is a
+// the program or the archive being read: notice program_onto_itself /
+// input_onto_itself), 0 it cannot be created (the caller shows create_failed). A directory on the way that is a
 // symbolic link, or an existing output that is read-only or a directory, is 0.
 int create_output_file(const std::string& name, const std::string& directory);
 
 // Puts the finished temporary file in place of the output, with the member's
-// date and time. 0; 4 when it could not be put in place (the temporary file
-// is still there, the output unchanged); 9 when it is in place but its date
-// and time could not be set.
+// date and time. 0; create_failed when it could not be put in place (the
+// temporary file is still there, the output unchanged); set_attributes_failed
+// when it is in place but its date and time could not be set.
 int install_output_file(const std::string& temp_path, const std::string& output_path, platform::DosDateTime date_time);
 
 }

@@ -6,14 +6,10 @@
 
 namespace engine {
 
-namespace {
-constexpr int message_delete_failed = 5;
-}
-
 int delete_link_as_itself(const std::string& dos_path, std::uint64_t listed_size)
 {
     if (platform::remove_file(dos_path) != platform::DosError::None)
-        state::show_message(message_delete_failed);
+        state::show_message(state::message::delete_failed);
     return report_wiped_bytes(listed_size, listed_size, listed_size);
 }
 

@@ -12,10 +12,6 @@
 
 namespace engine {
 
-namespace {
-constexpr int message_delete_failed = 5;
-}
-
 int delete_without_wiping(const std::string& dos_path, std::uint64_t listed_size)
 {
     if (platform::is_symbolic_link(dos_path))
@@ -24,7 +20,7 @@ int delete_without_wiping(const std::string& dos_path, std::uint64_t listed_size
     if (delete_file(dos_path, readonly_answer_all()) != 0) {
         auto answer = ask_readonly_question(platform::oem_to_ansi(dos_path));
         if (answer && *answer != state::QuestionAnswer::No && delete_file(dos_path, true) != 0)
-            state::show_message(message_delete_failed);
+            state::show_message(state::message::delete_failed);
     }
     return report_wiped_bytes(listed_size, listed_size, listed_size);
 }

@@ -5,16 +5,11 @@
 
 namespace engine {
 
-namespace {
-constexpr int string_read_only_question = 123;
-constexpr int message_string_not_loaded = 203;
-}
-
 std::optional<state::QuestionAnswer> ask_readonly_question(const std::string& ansi_path)
 {
-    auto question = state::load_string(string_read_only_question);
+    auto question = state::load_string(state::message::read_only_delete_anyway);
     if (!question) {
-        state::show_message(message_string_not_loaded);
+        state::show_message(state::message::string_not_loaded);
         return std::nullopt;
     }
     state::set_message_text(ansi_path + *question);

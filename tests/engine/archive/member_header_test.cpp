@@ -3,6 +3,7 @@
 
 #include "tests/engine/archive/archive_fixture.h"
 #include "platform/files/file.h"
+#include "state/message_number.h"
 
 namespace {
 
@@ -225,7 +226,7 @@ TEST_F(MemberHeaderFile, ProbeLooksAtTheFirstTagOnly)
         EXPECT_EQ(state.cipher_srotor, c.srotor) << c.what;
     }
     state.input_is_archive = state.cipher_des = true;
-    EXPECT_EQ(engine::probe_archive("C:\\MISSING.VX2"), 3);
+    EXPECT_EQ(engine::probe_archive("C:\\MISSING.VX2"), state::message::open_failed);
     EXPECT_TRUE(state.input_is_archive);
     EXPECT_TRUE(state.cipher_des);
 }

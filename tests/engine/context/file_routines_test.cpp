@@ -3,6 +3,7 @@
 #include "tests/engine/archive/archive_fixture.h"
 #include "platform/files/file.h"
 #include "platform/files/file_attributes.h"
+#include "state/message_number.h"
 
 namespace {
 
@@ -53,11 +54,11 @@ TEST_F(FileRoutines, CopyFailuresGiveTheirMessageAndLeaveNoPartialCopy)
     platform::faults::Plan failed_close;
     failed_close.failed_close_at = 2;   // the source is closed first
     const Case cases[] = {
-        { "missing source", "C:\\NONE.BIN", "D:\\DST.BIN", {}, 3 },
-        { "destination directory missing", "C:\\SRC.BIN", "D:\\NONE\\DST.BIN", {}, 4 },
-        { "short write", "C:\\SRC.BIN", "D:\\DST.BIN", short_write, 10 },
-        { "unreadable source", "C:\\SRC.BIN", "D:\\DST.BIN", unreadable, 13 },
-        { "destination cannot be closed", "C:\\SRC.BIN", "D:\\DST.BIN", failed_close, 10 },
+        { "missing source", "C:\\NONE.BIN", "D:\\DST.BIN", {}, state::message::open_failed },
+        { "destination directory missing", "C:\\SRC.BIN", "D:\\NONE\\DST.BIN", {}, state::message::create_failed },
+        { "short write", "C:\\SRC.BIN", "D:\\DST.BIN", short_write, state::message::write_failed },
+        { "unreadable source", "C:\\SRC.BIN", "D:\\DST.BIN", unreadable, state::message::read_failed },
+        { "destination cannot be closed", "C:\\SRC.BIN", "D:\\DST.BIN", failed_close, state::message::write_failed },
     };
     for (const auto& c : cases) {
         platform::faults::install(c.plan);
@@ -82,7 +83,7 @@ TEST_F(FileRoutines, MoveRenamesOnOneDriveAndCopiesAcrossDrives)
     write_file("D:\\C.BIN", "c");
     EXPECT_EQ(engine::move_file("D:\\C.BIN", "D:\\B.BIN"), -1);   // the new name exists
     EXPECT_EQ(read_file("D:\\B.BIN"), Bytes { 'a' });
-    EXPECT_EQ(engine::move_file("C:\\NONE.BIN", "D:\\X.BIN"), 3);
+    EXPECT_EQ(engine::move_file("C:\\NONE.BIN", "D:\\X.BIN"), state::message::open_failed);
 }
 
 TEST_F(FileRoutines, DeleteMakesWritableOnlyWhenAsked)
