@@ -3,7 +3,7 @@
 #include "engine/archive/archive_operation.h"
 #include "engine/archive/des_file.h"
 #include "engine/context/engine_context.h"
-#include "engine/context/engine_ui.h"
+#include "engine/context/silent_engine_ui.h"
 #include "engine/context/temp_drive_scan.h"
 #include "engine/wipe/wipe.h"
 #include "engine/archive/zuvore_file.h"
@@ -35,19 +35,10 @@ namespace fs = std::filesystem;
 constexpr std::uint64_t file_size = 256ull << 20;
 constexpr const char* password = "bench123";
 
-class SilentUi : public engine::EngineUi {
+// Silent but for the messages: a failed operation is seen instead of timed.
+class BenchUi : public engine::SilentEngineUi {
 public:
     void show_information(const std::string& text) override { std::fprintf(stderr, "message: %s\n", text.c_str()); }
-    bool ask_warning(const std::string&) override { return false; }
-    state::QuestionAnswer ask_question(const std::string&) override { return state::QuestionAnswer::No; }
-    void set_field_text(int, const std::string&) override {}
-    void set_gauge_position(int, int) override {}
-    void send_progress_command(int) override {}
-    void check_cipher_button(int, bool) override {}
-    void set_progress_enabled(bool) override {}
-    void show_wait_cursor() override {}
-    void restore_cursor() override {}
-    void pump_messages() override {}
 };
 
 // A scratch drive C: with the 256 MiB input, made once; temporary files on its file system.
@@ -70,7 +61,7 @@ private:
     Scratch()
     {
         m_root = make_bench_drive();
-        static SilentUi ui;
+        static BenchUi ui;
         engine::set_engine_ui(&ui);
 
         write_random_file(at("BIG.BIN"), file_size, 7);

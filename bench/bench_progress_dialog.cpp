@@ -2,6 +2,7 @@
 
 #include "dialogs/gauge.h"
 #include "dialogs/progress_dialog.h"
+#include "dialogs/progress_dialog_controls.h"
 #include "dialogs/progress_engine_ui.h"
 #include "engine/archive/archive_operation.h"
 #include "engine/context/engine_context.h"
@@ -142,8 +143,9 @@ void BM_EncryptThroughRecordingInterface(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         prepare_encryption(state.range(0) == 1);
-        ui.calls.clear();
+        ui.clear();
         ui.calls.shrink_to_fit();
+        ui.reports.shrink_to_fit();
         state.ResumeTiming();
         state::operation_state().abort_flag = false;
         engine::archive_operation('A', "C:\\B.VX2", state::name_table(), state::size_table());

@@ -7,11 +7,6 @@
 
 namespace cli {
 
-namespace {
-constexpr int field_current_file = 225;
-constexpr int field_file_percent = 249;
-}
-
 ConsoleUi::ConsoleUi(Terminal& terminal)
     : m_terminal(terminal)
 {
@@ -63,18 +58,19 @@ state::QuestionAnswer ConsoleUi::ask_question(const std::string& text)
     }
 }
 
-void ConsoleUi::set_field_text(int field_id, const std::string& text)
+void ConsoleUi::show_current_file(const std::string& shown_name)
 {
-    if (field_id == field_current_file)
-        m_current_file = platform::ansi_to_utf8(text);
-    else if (field_id == field_file_percent)
-        m_file_percent = text;
-    else
-        return;
-    show_progress();
+    m_current_file = platform::ansi_to_utf8(shown_name);
+    write_progress_line();
 }
 
-void ConsoleUi::show_progress()
+void ConsoleUi::show_progress(const engine::ProgressReport& report)
+{
+    m_file_percent = std::to_string(report.file_percent);
+    write_progress_line();
+}
+
+void ConsoleUi::write_progress_line()
 {
     if (!m_terminal.shows_progress() || m_current_file.empty())
         return;
@@ -87,10 +83,10 @@ void ConsoleUi::show_progress()
     m_terminal.write_progress(line);
 }
 
-void ConsoleUi::set_gauge_position(int, int) {}
-void ConsoleUi::send_progress_command(int) {}
-void ConsoleUi::check_cipher_button(int, bool) {}
-void ConsoleUi::set_progress_enabled(bool) {}
+void ConsoleUi::show_remaining_files(std::uint64_t) {}
+void ConsoleUi::show_phase(engine::Phase) {}
+void ConsoleUi::show_cipher(engine::Cipher) {}
+void ConsoleUi::set_question_open(bool) {}
 void ConsoleUi::show_wait_cursor() {}
 void ConsoleUi::restore_cursor() {}
 

@@ -13,8 +13,9 @@ enum class QuestionPolicy { Ask, All, Never };
 
 // The engines' user interface on a terminal: messages on the error stream,
 // questions on the terminal (no terminal: the safe answer, no), one updating
-// progress line when the error stream is a terminal, and the cancel request
-// of a signal turned into the abort flag by the message pump.
+// progress line (the current file and its percentage) when the error stream
+// is a terminal, and the cancel request of a signal turned into the abort
+// flag by the message pump.
 class ConsoleUi : public engine::EngineUi {
 public:
     explicit ConsoleUi(Terminal& terminal);
@@ -28,17 +29,18 @@ public:
     bool ask_warning(const std::string& text) override;
     state::QuestionAnswer ask_question(const std::string& text) override;
 
-    void set_field_text(int field_id, const std::string& text) override;
-    void set_gauge_position(int gauge_id, int position) override;
-    void send_progress_command(int command) override;
-    void check_cipher_button(int button_id, bool checked) override;
-    void set_progress_enabled(bool enabled) override;
+    void show_current_file(const std::string& shown_name) override;
+    void show_remaining_files(std::uint64_t count) override;
+    void show_phase(engine::Phase phase) override;
+    void show_cipher(engine::Cipher cipher) override;
+    void show_progress(const engine::ProgressReport& report) override;
+    void set_question_open(bool open) override;
     void show_wait_cursor() override;
     void restore_cursor() override;
     void pump_messages() override;
 
 private:
-    void show_progress();
+    void write_progress_line();
 
     Terminal& m_terminal;
     QuestionPolicy m_policy = QuestionPolicy::Ask;

@@ -1,6 +1,7 @@
 #include "dialogs/progress_dialog.h"
 
 #include "dialogs/gauge.h"
+#include "dialogs/progress_dialog_controls.h"
 #include "engine/archive/archive_operation.h"
 #include "engine/context/engine_ui.h"
 #include "engine/wipe/wipe.h"

@@ -2,12 +2,51 @@
 
 #include "dialogs/gauge.h"
 #include "dialogs/progress_dialog.h"
+#include "dialogs/progress_dialog_controls.h"
 #include "platform/ui/dialogs.h"
+#include "state/messages.h"
 #include "state/operation_state.h"
+
+#include <algorithm>
 
 namespace dialogs {
 
 using namespace platform::ui;
+namespace id = progress_dialog_id;
+
+namespace {
+
+// The status line's text of each phase in the string table.
+int status_string(engine::Phase phase)
+{
+    switch (phase) {
+    case engine::Phase::Encrypting:
+        return 1000;
+    case engine::Phase::Storing:
+        return 1001;
+    case engine::Phase::Copying:
+        return 1002;
+    case engine::Phase::Decrypting:
+        return 1003;
+    case engine::Phase::Merging:
+        return 1004;
+    case engine::Phase::Wiping:
+        return 1005;
+    case engine::Phase::Deleting:
+        return 1006;
+    case engine::Phase::RemovingDirectories:
+        return 1007;
+    }
+    return 0;
+}
+
+// A gauge shows 0 to 100, even when more was done than announced.
+int gauge_position(std::uint64_t percent)
+{
+    return static_cast<int>(std::min<std::uint64_t>(percent, 100));
+}
+
+}
 
 ProgressEngineUi::ProgressEngineUi(std::chrono::milliseconds display_interval)
     : m_display_interval(display_interval)
@@ -32,46 +71,46 @@ state::QuestionAnswer ProgressEngineUi::ask_question(const std::string& text)
     return m_dialogs.ask_question(text);
 }
 
-void ProgressEngineUi::set_field_text(int field_id, const std::string& text)
+void ProgressEngineUi::show_current_file(const std::string& shown_name)
 {
-    WaitingText& waiting = field(field_id);
-    waiting.text = text;
-    waiting.waiting = true;
+    hold_back_text(id::current_file, shown_name);
 }
 
-void ProgressEngineUi::set_gauge_position(int gauge_id, int position)
+void ProgressEngineUi::show_remaining_files(std::uint64_t count)
 {
-    for (WaitingPosition& waiting : m_gauges) {
-        if (waiting.id == gauge_id) {
-            waiting.position = position;
-            waiting.waiting = true;
-            return;
-        }
-    }
-    m_gauges.push_back(WaitingPosition{gauge_id, position, true});
+    hold_back_text(id::remaining_files, std::to_string(count));
 }
 
-void ProgressEngineUi::send_progress_command(int command)
+void ProgressEngineUi::show_phase(engine::Phase phase)
 {
-    if (command == progress_command::animation_step) {
-        ++m_waiting_steps;
-        return;
-    }
-    show_pending_progress();
-    send_message(progress_dialog(), MessageId::Command, static_cast<WordParam>(command), 0);
+    hold_back_text(id::status, state::load_string(status_string(phase)).value_or(std::string()));
 }
 
-void ProgressEngineUi::check_cipher_button(int button_id, bool checked)
+void ProgressEngineUi::show_cipher(engine::Cipher cipher)
 {
     show_pending_progress();
-    check_dlg_button(progress_dialog(), button_id, checked ? 1 : 0);
+    bool des = cipher == engine::Cipher::Des;
+    check_dlg_button(progress_dialog(), id::cipher_des, des ? 1 : 0);
+    check_dlg_button(progress_dialog(), id::cipher_srotor, des ? 0 : 1);
 }
 
-void ProgressEngineUi::set_progress_enabled(bool enabled)
+void ProgressEngineUi::show_progress(const engine::ProgressReport& report)
+{
+    hold_back_text(id::bytes_remaining, std::to_string(report.bytes_remaining));
+    hold_back_text(id::file_bytes_done, std::to_string(report.file_bytes_done));
+    hold_back_text(id::bytes_done, std::to_string(report.bytes_done));
+    hold_back_text(id::overall_percent, std::to_string(report.overall_percent));
+    hold_back_text(id::file_percent, std::to_string(report.file_percent));
+    hold_back_position(id::file_gauge, gauge_position(report.file_percent));
+    hold_back_position(id::overall_gauge, gauge_position(report.overall_percent));
+    ++m_waiting_steps;
+}
+
+void ProgressEngineUi::set_question_open(bool open)
 {
     show_pending_progress();
-    enable_window(progress_dialog(), enabled);
-    if (enabled)
+    enable_window(progress_dialog(), !open);
+    if (!open)
         update_window(progress_dialog());
 }
 
@@ -134,14 +173,28 @@ void ProgressEngineUi::show_pending_progress()
     }
 }
 
-ProgressEngineUi::WaitingText& ProgressEngineUi::field(int field_id)
+void ProgressEngineUi::hold_back_text(int field_id, std::string text)
 {
     for (WaitingText& waiting : m_fields) {
-        if (waiting.id == field_id)
-            return waiting;
+        if (waiting.id == field_id) {
+            waiting.text = std::move(text);
+            waiting.waiting = true;
+            return;
+        }
     }
-    m_fields.push_back(WaitingText{field_id, {}, false});
-    return m_fields.back();
+    m_fields.push_back(WaitingText{field_id, std::move(text), true});
+}
+
+void ProgressEngineUi::hold_back_position(int gauge_id, int position)
+{
+    for (WaitingPosition& waiting : m_gauges) {
+        if (waiting.id == gauge_id) {
+            waiting.position = position;
+            waiting.waiting = true;
+            return;
+        }
+    }
+    m_gauges.push_back(WaitingPosition{gauge_id, position, true});
 }
 
 bool ProgressEngineUi::display_due() const

@@ -9,8 +9,8 @@
 #include <vector>
 
 // The engines' interface on the desktop: their reports go into the progress
-// dialog's fields, gauges and runners, their questions into the message
-// dialogs, and their message pump is the window system's.
+// dialog's fields, gauges, cipher buttons and runners, their questions into
+// the message dialogs, and their message pump is the window system's.
 namespace dialogs {
 
 class ProgressEngineUi : public engine::EngineUi {
@@ -25,11 +25,12 @@ public:
     bool ask_warning(const std::string& text) override;
     state::QuestionAnswer ask_question(const std::string& text) override;
 
-    void set_field_text(int field_id, const std::string& text) override;
-    void set_gauge_position(int gauge_id, int position) override;
-    void send_progress_command(int command) override;
-    void check_cipher_button(int button_id, bool checked) override;
-    void set_progress_enabled(bool enabled) override;
+    void show_current_file(const std::string& shown_name) override;
+    void show_remaining_files(std::uint64_t count) override;
+    void show_phase(engine::Phase phase) override;
+    void show_cipher(engine::Cipher cipher) override;
+    void show_progress(const engine::ProgressReport& report) override;
+    void set_question_open(bool open) override;
     void show_wait_cursor() override;
     void restore_cursor() override;
     void pump_messages() override;
@@ -47,7 +48,8 @@ private:
         bool waiting = false;
     };
 
-    WaitingText& field(int field_id);
+    void hold_back_text(int field_id, std::string text);
+    void hold_back_position(int gauge_id, int position);
     bool display_due() const;
     void dispatch_waiting_messages();
 

@@ -1,6 +1,5 @@
-#include "fuzz/silent_ui.h"
-
 #include "engine/archive/archive_operation.h"
+#include "engine/context/silent_engine_ui.h"
 #include "platform/files/drives.h"
 #include "state/list_line.h"
 #include "state/operation_state.h"
@@ -90,7 +89,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     setenv("VORLEX_WINDIR", (where.base / "windir").c_str(), 1);
     setenv("XDG_CACHE_HOME", (where.base / "cache").c_str(), 1);
     platform::set_drive_table({ { 'C', where.drive.string(), platform::DriveType::Fixed } });
-    static SilentUi ui;
+    static engine::SilentEngineUi ui;
     engine::set_engine_ui(&ui);
     std::atexit([] {
         std::error_code ignored;

@@ -1,7 +1,6 @@
-#include "fuzz/silent_ui.h"
-
 #include "engine/archive/archive_operation.h"
 #include "engine/archive/member_header.h"
+#include "engine/context/silent_engine_ui.h"
 #include "engine/context/temp_drive_scan.h"
 #include "platform/files/drives.h"
 #include "platform/files/file.h"
@@ -96,7 +95,7 @@ int main(int argc, char** argv)
     write_file(scratch / "drive" / "HELLO.TXT", "Hallo Welt, dies ist ein Test.\n");
     write_file(scratch / "drive" / "SUB" / "DATA.BIN", std::string(700, '\x5A') + "ende");
     platform::set_drive_table({ { 'C', (scratch / "drive").string(), platform::DriveType::Fixed } });
-    SilentUi ui;
+    engine::SilentEngineUi ui;
     engine::set_engine_ui(&ui);
 
     write_file(seeds / "empty.vx2", std::string(1, '\0'));

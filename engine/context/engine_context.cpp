@@ -7,21 +7,10 @@
 #include "state/operation_state.h"
 #include "state/settings.h"
 
-#include <algorithm>
-#include <string>
-
 namespace engine {
 
 namespace {
 
-constexpr int field_bytes_remaining = 245;
-constexpr int field_bytes_done = 246;
-constexpr int field_file_bytes_done = 247;
-constexpr int field_overall_percent = 248;
-constexpr int field_file_percent = 249;
-constexpr int gauge_file = 250;
-constexpr int gauge_overall = 251;
-constexpr int command_advance_animation = 330;
 constexpr unsigned reports_between_dispatches = 10;
 
 std::uint16_t g_report_counter = 0;
@@ -32,11 +21,6 @@ std::uint64_t percentage(std::uint64_t part, std::uint64_t whole)
     if (whole == 0)
         return 100;
     return static_cast<std::uint64_t>(static_cast<unsigned __int128>(part) * 100 / whole);
-}
-
-int gauge_position(std::uint64_t percent)
-{
-    return static_cast<int>(std::min<std::uint64_t>(percent, 100));
 }
 
 }
@@ -56,18 +40,13 @@ TempDrives& temp_drives()
 int report_progress(std::uint64_t grand_total, std::uint64_t bytes_remaining, std::uint64_t bytes_done,
                     std::uint64_t file_size, std::uint64_t file_bytes_done)
 {
-    EngineUi& ui = engine_ui();
-    ui.set_field_text(field_bytes_remaining, std::to_string(bytes_remaining));
-    ui.set_field_text(field_file_bytes_done, std::to_string(file_bytes_done));
-    ui.set_field_text(field_bytes_done, std::to_string(bytes_done));
-
-    std::uint64_t overall = percentage(bytes_done, grand_total);
-    std::uint64_t file = percentage(file_bytes_done, file_size);
-    ui.set_field_text(field_overall_percent, std::to_string(overall));
-    ui.set_field_text(field_file_percent, std::to_string(file));
-    ui.set_gauge_position(gauge_file, gauge_position(file));
-    ui.set_gauge_position(gauge_overall, gauge_position(overall));
-    ui.send_progress_command(command_advance_animation);
+    ProgressReport report;
+    report.bytes_remaining = bytes_remaining;
+    report.bytes_done = bytes_done;
+    report.file_bytes_done = file_bytes_done;
+    report.overall_percent = percentage(bytes_done, grand_total);
+    report.file_percent = percentage(file_bytes_done, file_size);
+    engine_ui().show_progress(report);
 
     ++g_report_counter;
     if (state::settings().MT != 0) {

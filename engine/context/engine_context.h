@@ -35,9 +35,9 @@ struct TempDrives {
 
 TempDrives& temp_drives();
 
-// Writes the counters and percentages into the progress dialog, advances its
-// animation, lets messages through (every time with MT, else every eleventh
-// call) and returns 1 when the abort flag is set.
+// Reports the counters and percentages (one step of the animation), lets
+// messages through (every time with MT, else every eleventh call) and returns
+// 1 when the abort flag is set.
 int report_progress(std::uint64_t grand_total, std::uint64_t bytes_remaining, std::uint64_t bytes_done,
                     std::uint64_t file_size, std::uint64_t file_bytes_done);
 void pump_messages();

@@ -1,27 +1,22 @@
 #include "engine/context/engine_ui.h"
 
+#include "engine/context/silent_engine_ui.h"
+#include "platform/text_and_time/charset.h"
+#include "state/shorten_path.h"
+
 namespace engine {
 
 namespace {
 
-// Shows nothing and answers every question with no, as when no window is there.
-class SilentUi final : public EngineUi {
-public:
-    void show_information(const std::string&) override { }
-    bool ask_warning(const std::string&) override { return false; }
-    state::QuestionAnswer ask_question(const std::string&) override { return state::QuestionAnswer::No; }
-    void set_field_text(int, const std::string&) override { }
-    void set_gauge_position(int, int) override { }
-    void send_progress_command(int) override { }
-    void check_cipher_button(int, bool) override { }
-    void set_progress_enabled(bool) override { }
-    void show_wait_cursor() override { }
-    void restore_cursor() override { }
-    void pump_messages() override { }
-};
+constexpr std::size_t shown_name_limit = 33;
 
 EngineUi* g_ui = nullptr;
 
+}
+
+std::string shown_file_name(const std::string& oem_name)
+{
+    return state::shorten_path(platform::oem_to_ansi(oem_name), shown_name_limit);
 }
 
 void set_engine_ui(EngineUi* ui)
@@ -32,7 +27,7 @@ void set_engine_ui(EngineUi* ui)
 
 EngineUi& engine_ui()
 {
-    static SilentUi silent;
+    static SilentEngineUi silent;
     return g_ui ? *g_ui : silent;
 }
 

@@ -60,7 +60,7 @@ TEST_F(ProgressEngineUiTest, RunnersAdvanceOnePhaseWithEveryReportedStep)
         ASSERT_EQ(dialogs::progress_dialog(), dialog);
         for (int i = 0; i < step_case.steps; ++i) {
             if (step_case.through_reports)
-                ui.send_progress_command(dialogs::progress_command::animation_step);
+                ui.show_progress(engine::ProgressReport {});
             else
                 send_message(dialog, MessageId::Command, dialogs::progress_command::animation_step, 0);
         }
@@ -75,25 +75,97 @@ TEST_F(ProgressEngineUiTest, ReportsFasterThanTheScreenAreHeldBackAndShownWithTh
     dialogs::ProgressEngineUi ui(never);
     WindowHandle dialog = open_dialog();
     ui.show_pending_progress();
-    ui.set_field_text(id::bytes_remaining, "300");
-    ui.set_field_text(id::bytes_remaining, "200");
-    ui.set_gauge_position(id::overall_gauge, 40);
-    ui.set_gauge_position(id::overall_gauge, 60);
-    ui.send_progress_command(dialogs::progress_command::animation_step);
+    ui.show_progress({ .bytes_remaining = 300, .overall_percent = 40 });
+    ui.show_progress({ .bytes_remaining = 200, .overall_percent = 60 });
     post_message(dialog, MessageId::Command, dialogs::progress_command::animation_step, 0);
     ui.pump_messages();
 
     Message waiting;
     EXPECT_EQ(get_dlg_item_text(dialog, id::bytes_remaining), "");
     EXPECT_EQ(gauge_position(dialog, id::overall_gauge), 0);
-    EXPECT_FALSE(shows_phases(dialog, 1, 4));
+    EXPECT_FALSE(shows_phases(dialog, 2, 5));
     EXPECT_TRUE(peek_message(waiting, { dialog, MessageId::Command, MessageId::Command }, Peek::Keep))
         << "messages wait for the next display";
 
     ui.show_pending_progress();
     EXPECT_EQ(get_dlg_item_text(dialog, id::bytes_remaining), "200");
     EXPECT_EQ(gauge_position(dialog, id::overall_gauge), 60);
-    EXPECT_TRUE(shows_phases(dialog, 1, 4));
+    EXPECT_TRUE(shows_phases(dialog, 2, 5)) << "both reports' steps, not the waiting message";
+}
+
+TEST_F(ProgressEngineUiTest, AReportFillsTheCountersAndPercentagesAndTheGaugesStopAt100)
+{
+    struct Case {
+        engine::ProgressReport report;
+        int file_gauge;
+        int overall_gauge;
+    };
+    const Case cases[] = {
+        { { .bytes_remaining = 750, .bytes_done = 250, .file_bytes_done = 100, .overall_percent = 25, .file_percent = 40 },
+          40, 25 },
+        { { .bytes_remaining = 0, .bytes_done = 150, .file_bytes_done = 30, .overall_percent = 150, .file_percent = 300 },
+          100, 100 },
+    };
+    dialogs::ProgressEngineUi ui(never);
+    WindowHandle dialog = open_dialog();
+    for (const Case& report_case : cases) {
+        const engine::ProgressReport& report = report_case.report;
+        SCOPED_TRACE(report.overall_percent);
+        ui.show_progress(report);
+        ui.show_pending_progress();
+        Snapshot shown = snapshot(dialog);
+        EXPECT_EQ(shown.bytes_remaining, std::to_string(report.bytes_remaining));
+        EXPECT_EQ(shown.bytes_done, std::to_string(report.bytes_done));
+        EXPECT_EQ(get_dlg_item_text(dialog, id::file_bytes_done), std::to_string(report.file_bytes_done));
+        EXPECT_EQ(shown.overall_percent, std::to_string(report.overall_percent));
+        EXPECT_EQ(shown.file_percent, std::to_string(report.file_percent));
+        EXPECT_EQ(shown.file_gauge, report_case.file_gauge);
+        EXPECT_EQ(shown.overall_gauge, report_case.overall_gauge);
+    }
+}
+
+TEST_F(ProgressEngineUiTest, EachPhaseShowsItsTextInTheStatusLine)
+{
+    struct Case {
+        engine::Phase phase;
+        std::string text;
+    };
+    using engine::Phase;
+    const Case cases[] = {
+        { Phase::Encrypting, "Chiffrieren" },
+        { Phase::Storing, "Speichern" },
+        { Phase::Copying, "Kopieren" },
+        { Phase::Decrypting, "Dechiffrieren" },
+        { Phase::Merging, "Mischen" },
+        { Phase::Wiping, "Vernichten" },
+        { Phase::Deleting, "einfaches L\xF6schen" },
+        { Phase::RemovingDirectories, "Leere Verzeichnisse werden entfernt" },
+    };
+    dialogs::ProgressEngineUi ui(never);
+    WindowHandle dialog = open_dialog();
+    for (const Case& phase_case : cases) {
+        ui.show_phase(phase_case.phase);
+        ui.show_pending_progress();
+        EXPECT_EQ(get_dlg_item_text(dialog, id::status), phase_case.text);
+    }
+}
+
+TEST_F(ProgressEngineUiTest, TheCurrentFileTheRemainingFilesAndTheCipherReachTheirControls)
+{
+    dialogs::ProgressEngineUi ui(never);
+    WindowHandle dialog = open_dialog();
+    ui.show_current_file("..\\UNTER\\\xC4NDERN.TXT");
+    ui.show_remaining_files(12);
+    ui.show_pending_progress();
+    EXPECT_EQ(get_dlg_item_text(dialog, id::current_file), "..\\UNTER\\\xC4NDERN.TXT");
+    EXPECT_EQ(get_dlg_item_text(dialog, id::remaining_files), "12");
+
+    ui.show_cipher(engine::Cipher::Des);
+    EXPECT_EQ(is_dlg_button_checked(dialog, id::cipher_des), 1);
+    EXPECT_EQ(is_dlg_button_checked(dialog, id::cipher_srotor), 0);
+    ui.show_cipher(engine::Cipher::Srotor);
+    EXPECT_EQ(is_dlg_button_checked(dialog, id::cipher_des), 0);
+    EXPECT_EQ(is_dlg_button_checked(dialog, id::cipher_srotor), 1);
 }
 
 TEST_F(ProgressEngineUiTest, PumpDispatchesUntilTheAbortFlagAndKeepsTheQuitForTheProgramLoop)
@@ -137,9 +209,9 @@ TEST_F(ProgressEngineUiTest, QuestionsDisableTheDialogAndTheCursorComesBackInOrd
 {
     dialogs::ProgressEngineUi ui(never);
     WindowHandle dialog = open_dialog();
-    ui.set_progress_enabled(false);
+    ui.set_question_open(true);
     EXPECT_FALSE(is_window_enabled(dialog));
-    ui.set_progress_enabled(true);
+    ui.set_question_open(false);
     EXPECT_TRUE(is_window_enabled(dialog));
 
     set_cursor(StandardCursor::Arrow);

@@ -2,6 +2,7 @@
 
 #include "dialogs/gauge.h"
 #include "dialogs/progress_dialog.h"
+#include "dialogs/progress_dialog_controls.h"
 #include "dialogs/progress_engine_ui.h"
 #include "engine/context/engine_context.h"
 #include "platform/files/drives.h"
@@ -109,11 +110,10 @@ public:
             on_pump(pumps);
         ProgressEngineUi::pump_messages();
     }
-    void send_progress_command(int command) override
+    void show_progress(const engine::ProgressReport& report) override
     {
-        if (command == dialogs::progress_command::animation_step)
-            ++reports;
-        ProgressEngineUi::send_progress_command(command);
+        ++reports;
+        ProgressEngineUi::show_progress(report);
     }
     void show_pending_progress() override
     {

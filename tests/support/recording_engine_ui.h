@@ -2,14 +2,15 @@
 
 #include "engine/context/engine_ui.h"
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <string>
 #include <vector>
 
 // An EngineUi for tests: every call is recorded in order as one line of text,
-// and the warning and question dialogs give scripted answers (no, when the
-// script has run out). Installed for its lifetime.
+// what it reports also by kind, and the warning and question dialogs give
+// scripted answers (no, when the script has run out). Installed for its lifetime.
 class RecordingEngineUi : public engine::EngineUi {
 public:
     RecordingEngineUi() { engine::set_engine_ui(this); }
@@ -34,20 +35,32 @@ public:
         question_answers.pop_front();
         return answer;
     }
-    void set_field_text(int field_id, const std::string& text) override
+    void show_current_file(const std::string& shown_name) override
     {
-        record("field " + std::to_string(field_id) + " = " + text);
+        record("file " + shown_name);
+        current_files.push_back(shown_name);
     }
-    void set_gauge_position(int gauge_id, int position) override
+    void show_remaining_files(std::uint64_t count) override
     {
-        record("gauge " + std::to_string(gauge_id) + " = " + std::to_string(position));
+        record("remaining " + std::to_string(count));
+        remaining_files.push_back(count);
     }
-    void send_progress_command(int command) override { record("command " + std::to_string(command)); }
-    void check_cipher_button(int button_id, bool checked) override
+    void show_phase(engine::Phase phase) override
     {
-        record("cipher " + std::to_string(button_id) + (checked ? " on" : " off"));
+        record("phase");
+        phases.push_back(phase);
     }
-    void set_progress_enabled(bool enabled) override { record(enabled ? "enabled" : "disabled"); }
+    void show_cipher(engine::Cipher cipher) override
+    {
+        record(cipher == engine::Cipher::Des ? "cipher DES" : "cipher Z-Uvore");
+        ciphers.push_back(cipher);
+    }
+    void show_progress(const engine::ProgressReport& report) override
+    {
+        record("progress");
+        reports.push_back(report);
+    }
+    void set_question_open(bool open) override { record(open ? "question open" : "question answered"); }
     void show_wait_cursor() override { record("wait cursor"); }
     void restore_cursor() override { record("restore cursor"); }
     void pump_messages() override
@@ -77,7 +90,31 @@ public:
         return texts;
     }
 
+    // Forgets what was recorded so far (not the scripted answers).
+    void clear()
+    {
+        calls.clear();
+        current_files.clear();
+        remaining_files.clear();
+        phases.clear();
+        ciphers.clear();
+        reports.clear();
+    }
+    // A member of every progress report so far, in order.
+    std::vector<std::uint64_t> reported(std::uint64_t engine::ProgressReport::*member) const
+    {
+        std::vector<std::uint64_t> values;
+        for (const auto& report : reports)
+            values.push_back(report.*member);
+        return values;
+    }
+
     std::vector<std::string> calls;
+    std::vector<std::string> current_files;
+    std::vector<std::uint64_t> remaining_files;
+    std::vector<engine::Phase> phases;
+    std::vector<engine::Cipher> ciphers;
+    std::vector<engine::ProgressReport> reports;
     std::deque<bool> warning_answers;
     std::deque<state::QuestionAnswer> question_answers;
     std::function<void()> on_pump;

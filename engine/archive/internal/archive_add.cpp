@@ -8,7 +8,6 @@
 #include "engine/archive/internal/member_encryption.h"
 #include "engine/archive/member_header.h"
 #include "engine/archive/name_matching.h"
-#include "engine/archive/internal/progress_fields.h"
 #include "engine/context/temp_drive_choice.h"
 #include "platform/files/file_attributes.h"
 #include "platform/files/file_operations.h"
@@ -83,7 +82,7 @@ bool merge_old_members(const std::vector<std::string>& names, const std::vector<
         if (is_replaced(current_header().member_name, names, processed)) {
             skip_member_data(*context.archive_in);
         } else {
-            engine_ui().set_field_text(field_status, std::string(status_merging));
+            engine_ui().show_phase(Phase::Merging);
             copy_member_unchanged();
         }
         if (abort_flag)
@@ -104,7 +103,7 @@ bool output_drive_has_room(std::uint64_t old_size, std::uint64_t new_size)
 int put_new_archive_in_place(const std::string& archive_path)
 {
     OperationContext& context = operation_context();
-    engine_ui().set_field_text(field_status, std::string(status_copying));
+    engine_ui().show_phase(Phase::Copying);
     if (platform::set_file_attributes(context.archive_out_path, platform::attribute::normal)
         != platform::DosError::None)
         return state::message::delete_failed;
@@ -155,7 +154,7 @@ int add_to_archive(const std::string& archive_path, const std::vector<std::strin
         current_header().member_name = names[i];
         context.file_size = sizes[i];
         --context.remaining_files;
-        ui.set_field_text(field_remaining_files, std::to_string(context.remaining_files));
+        ui.show_remaining_files(context.remaining_files);
         // An empty file is counted as done, but no member is stored for it.
         processed[i] = context.file_size == 0 || encrypt_member() == 1;
         any_processed = any_processed || processed[i];

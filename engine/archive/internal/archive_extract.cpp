@@ -5,7 +5,6 @@
 #include "engine/archive/internal/member_extraction.h"
 #include "engine/archive/member_header.h"
 #include "engine/archive/name_matching.h"
-#include "engine/archive/internal/progress_fields.h"
 #include "state/messages.h"
 #include "state/operation_state.h"
 
@@ -69,7 +68,7 @@ int extract_from_archive(const std::string& archive_path, const std::vector<std:
         }
         context.file_size = processed < sizes.size() ? sizes[processed] : current_header().stored_size;
         --context.remaining_files;
-        engine_ui().set_field_text(field_remaining_files, std::to_string(context.remaining_files));
+        engine_ui().show_remaining_files(context.remaining_files);
         extract_member();
         ++processed;
         if (state.abort_flag)

@@ -5,11 +5,8 @@
 #include "engine/context/engine_ui.h"
 #include "engine/archive/internal/member_cipher.h"
 #include "engine/archive/member_header.h"
-#include "engine/archive/internal/progress_fields.h"
-#include "platform/text_and_time/charset.h"
 #include "state/messages.h"
 #include "state/operation_state.h"
-#include "state/shorten_path.h"
 
 #include <limits>
 
@@ -60,8 +57,7 @@ int encrypt_member()
     MemberHeader& header = current_header();
     EngineUi& ui = engine_ui();
 
-    ui.set_field_text(field_current_file,
-                      state::shorten_path(platform::oem_to_ansi(header.member_name), current_file_display_limit));
+    ui.show_current_file(shown_file_name(header.member_name));
     if (header.member_name.empty() || header.member_name.size() > max_member_name) {
         state::show_message(state::message::invalid_member_name);
         return 0;
@@ -99,7 +95,7 @@ int encrypt_member()
 
     // The cipher writes straight behind the reserved header; a failure or a
     // cancel discards the whole temporary archive, so no partial member survives.
-    ui.set_field_text(field_status, std::string(status_encrypting));
+    ui.show_phase(Phase::Encrypting);
     std::uint16_t running_crc = 0;
     archive.observe_writes([&running_crc](std::span<const std::uint8_t> bytes) {
         running_crc = crc_update(running_crc, bytes);
@@ -123,7 +119,7 @@ int encrypt_member()
         return 0;
     }
 
-    ui.set_field_text(field_status, std::string(status_storing));
+    ui.show_phase(Phase::Storing);
     header.data_crc = running_crc;
     compose_member_header(header, method, static_cast<std::uint32_t>(stored), time_stamp_from(*modified));
     if (archive.seek(header_position, platform::SeekOrigin::Begin) != header_position || !write_member_header(archive)

@@ -8,12 +8,9 @@
 #include "engine/archive/member_header.h"
 #include "engine/archive/internal/member_name_check.h"
 #include "engine/archive/internal/output_file.h"
-#include "engine/archive/internal/progress_fields.h"
-#include "platform/text_and_time/charset.h"
 #include "state/messages.h"
 #include "state/operation_state.h"
 #include "state/settings.h"
-#include "state/shorten_path.h"
 
 #include <algorithm>
 
@@ -140,7 +137,7 @@ void extract_member()
 
     const std::string name = output_name_of(header.member_name);
     const platform::DosDateTime date_time = member_date_time(header.time_stamp());
-    ui.set_field_text(field_current_file, state::shorten_path(platform::oem_to_ansi(name), current_file_display_limit));
+    ui.show_current_file(shown_file_name(name));
 
     const std::string method = header.method_tag();
     if (method != method_des && method != method_srotor) {
@@ -163,11 +160,10 @@ void extract_member()
     }
 
     state.use_des = method == method_des;
-    ui.check_cipher_button(button_cipher_des, state.use_des);
-    ui.check_cipher_button(button_cipher_srotor, !state.use_des);
+    ui.show_cipher(state.use_des ? Cipher::Des : Cipher::Srotor);
 
     // The stored data is checked while it is decrypted; nothing reaches the output name before both are done.
-    ui.set_field_text(field_status, std::string(status_decrypting));
+    ui.show_phase(Phase::Decrypting);
     platform::File& archive = *context.archive_in;
     auto data_length = skip_extended_headers(archive);
     if (!data_length)

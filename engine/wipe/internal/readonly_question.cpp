@@ -13,9 +13,9 @@ std::optional<state::QuestionAnswer> ask_readonly_question(const std::string& an
         return std::nullopt;
     }
     state::set_message_text(ansi_path + *question);
-    engine_ui().set_progress_enabled(false);
+    engine_ui().set_question_open(true);
     state::QuestionAnswer answer = state::ask_question();
-    engine_ui().set_progress_enabled(true);
+    engine_ui().set_question_open(false);
     if (answer == state::QuestionAnswer::All)
         readonly_answer_all() = true;
     return answer;

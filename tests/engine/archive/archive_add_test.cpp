@@ -127,6 +127,21 @@ TEST_F(ArchiveAdd, AFileOfAnOldMembersNameReplacesIt)
     EXPECT_EQ(new_m1, old_m1);
 }
 
+TEST_F(ArchiveAdd, TheFilesAndPhasesOfAnAppendAreShownInOrder)
+{
+    make_old_archive(3);
+    write_file("C:\\M2.TXT", "neu");
+    write_file("C:\\SUB\\N.TXT", "neu");
+    append_mode();
+    ui.clear();
+    EXPECT_EQ(add("C:\\OLD.VX2", { "M2.TXT", "SUB\\N.TXT" }), 0);
+    using engine::Phase;
+    EXPECT_EQ(ui.phases, (std::vector<Phase> { Phase::Encrypting, Phase::Storing, Phase::Encrypting, Phase::Storing,
+                                               Phase::Merging, Phase::Merging, Phase::Copying }));
+    EXPECT_EQ(ui.remaining_files, (std::vector<std::uint64_t> { 1, 0 }));
+    EXPECT_EQ(ui.current_files, (std::vector<std::string> { "M2.TXT", "SUB\\N.TXT" }));
+}
+
 TEST_F(ArchiveAdd, WithoutAppendModeTheArchiveIsReplacedWhole)
 {
     make_old_archive(3);
@@ -225,7 +240,7 @@ TEST_F(ArchiveAdd, TooLittleRoomForTheAppendCancels)
         { old_size + new_size + 1, false },
     };
     for (const auto& c : cases) {
-        ui.calls.clear();
+        ui.clear();
         write_file("C:\\OLD.VX2", old);
         engine::temp_drives().output_drive_free = c.free;
         add("C:\\OLD.VX2", { "N.TXT" });

@@ -26,7 +26,7 @@ protected:
         EXPECT_EQ(add("D:\\ARC.VX2", names), 0);
         for (const auto& name : names)
             std::filesystem::remove(host("C:\\" + name));
-        ui.calls.clear();
+        ui.clear();
         return read_file("D:\\ARC.VX2");
     }
     static Bytes text(const std::string& s) { return Bytes(s.begin(), s.end()); }
@@ -58,6 +58,7 @@ TEST_F(ArchiveExtract, RoundTripWithBothCiphersKeepsContentAndTime)
         state::operation_state().use_des = des;
         ASSERT_EQ(add("D:\\ARC.VX2", names), 0);
         std::filesystem::remove_all(host("C:\\SUB"));
+        ui.clear();
 
         EXPECT_EQ(extract("D:\\ARC.VX2", names), 0);
         EXPECT_FALSE(state::operation_state().abort_flag);
@@ -68,11 +69,11 @@ TEST_F(ArchiveExtract, RoundTripWithBothCiphersKeepsContentAndTime)
         ASSERT_TRUE(extracted.ok());
         EXPECT_EQ(*extracted->date_time(), platform::pack_dos_date_time({ 2001, 2, 3, 4, 5, 6 }));
         extracted->close();
-        EXPECT_EQ(ui.lines_starting_with("cipher 275").back(), des ? "cipher 275 on" : "cipher 275 off");
-        EXPECT_EQ(ui.lines_starting_with("cipher 276").back(), des ? "cipher 276 off" : "cipher 276 on");
+        EXPECT_EQ(ui.ciphers, std::vector<engine::Cipher>(names.size(), des ? engine::Cipher::Des : engine::Cipher::Srotor));
+        EXPECT_EQ(ui.phases, std::vector<engine::Phase>(names.size(), engine::Phase::Decrypting));
         EXPECT_TRUE(temporary_files().empty());
         std::filesystem::remove_all(host("C:\\OUT\\SUB"));
-        ui.calls.clear();
+        ui.clear();
     }
 }
 
@@ -181,7 +182,7 @@ TEST_F(ArchiveExtract, HostileMemberNamesWriteNothingOutsideTheTarget)
     for (bool directories : { true, false }) {
         state::settings().CD = directories ? 1 : 0;
         for (const auto& c : cases) {
-            ui.calls.clear();
+            ui.clear();
             Bytes archive = make_archive({ { "EVIL.TXT", text("boese") }, { "G.TXT", text("gut") } });
             write_file("D:\\ARC.VX2", rename_member(archive, 0, c.name));
             EXPECT_EQ(extract("D:\\ARC.VX2", { c.name, "G.TXT" }), 0) << c.name;

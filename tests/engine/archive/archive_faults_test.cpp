@@ -28,7 +28,7 @@ protected:
     void add_with(const Plan& plan)
     {
         write_file("C:\\OLD.VX2", old_archive);
-        ui.calls.clear();
+        ui.clear();
         platform::faults::install(plan);
         add("C:\\OLD.VX2", { "N1.TXT", "N2.TXT" });
         platform::faults::clear();
@@ -152,7 +152,7 @@ protected:
     {
         for (const char* name : { "M1.TXT", "M2.TXT" })
             write_file(std::string("C:\\OUT\\") + name, "alt");
-        ui.calls.clear();
+        ui.clear();
         platform::faults::install(plan);
         extract("C:\\OLD.VX2", { "M1.TXT", "M2.TXT" });
         platform::faults::clear();

@@ -87,7 +87,7 @@ protected:
         Outcome outcome;
         if (!source.ok() || !destination.ok())
             return outcome;
-        ui.calls.clear();
+        ui.clear();
         outcome.remaining = grand_total;
         outcome.result = cipher(*source, *destination, outcome.remaining, outcome.done);
         source->close();
@@ -109,12 +109,8 @@ protected:
     std::vector<Report> reports() const
     {
         std::vector<Report> found;
-        auto remaining = ui.lines_starting_with("field 245 = ");
-        auto file_done = ui.lines_starting_with("field 247 = ");
-        auto done = ui.lines_starting_with("field 246 = ");
-        for (std::size_t i = 0; i < remaining.size(); ++i)
-            found.push_back({ std::stoull(remaining[i].substr(12)), std::stoull(done[i].substr(12)),
-                              std::stoull(file_done[i].substr(12)) });
+        for (const auto& report : ui.reports)
+            found.push_back({ report.bytes_remaining, report.bytes_done, report.file_bytes_done });
         return found;
     }
 

@@ -157,7 +157,7 @@ TEST_F(DesFile, EveryShortWriteIsReportedAndStops)
             platform::faults::Plan plan;
             plan.short_write_at = point;
             platform::faults::install(plan);
-            ui.calls.clear();
+            ui.clear();
             Outcome failed = encrypting ? encrypt(input) : decrypt(clean.stored);
             EXPECT_EQ(failed.result, 1) << point;
             EXPECT_TRUE(state::operation_state().abort_flag);
@@ -173,7 +173,7 @@ TEST_F(DesFile, FailedReadIsReportedAndStops)
     platform::faults::install(plan);
     for (bool encrypting : { true, false }) {
         state::operation_state().abort_flag = false;
-        ui.calls.clear();
+        ui.clear();
         Outcome failed = encrypting ? encrypt(random_bytes(100, 6)) : decrypt(random_bytes(105, 6));
         EXPECT_EQ(failed.result, 1);
         EXPECT_TRUE(state::operation_state().abort_flag);

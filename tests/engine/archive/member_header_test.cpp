@@ -128,7 +128,7 @@ TEST_F(MemberHeaderFile, ReadingEndsAtTheMarkerOrRejectsDamagedHeaders)
         { "name longer than the header", with_sum(30, long_name), -1 },
     };
     for (const auto& c : cases) {
-        ui.calls.clear();
+        ui.clear();
         write_file("C:\\M.BIN", c.bytes);
         auto in = open("C:\\M.BIN");
         EXPECT_EQ(engine::read_member_header(in), c.result) << c.what;
@@ -169,7 +169,7 @@ TEST_F(MemberHeaderFile, ExtendedHeadersAreSkippedOrRefused)
         { "the file ends inside the chain", 5, { 1, 9, 9 }, 8, std::nullopt, "Fehler beim Lesen der Datei !" },
     };
     for (const auto& c : cases) {
-        ui.calls.clear();
+        ui.clear();
         state::operation_state().abort_flag = false;
         Bytes bytes = with_sum(30, header_body("-DES-", c.stored, 0, "A.TXT", 0, c.first_size));
         bytes.insert(bytes.end(), c.chain.begin(), c.chain.end());

@@ -192,7 +192,7 @@ TEST_F(ZuvoreFile, FailedReadIsReportedAndStops)
     platform::faults::install(plan);
     for (bool encrypting : { true, false }) {
         state::operation_state().abort_flag = false;
-        ui.calls.clear();
+        ui.clear();
         Outcome failed = encrypting ? encrypt(random_bytes(100, 16)) : decrypt(random_bytes(132, 16));
         EXPECT_EQ(failed.result, 1);
         EXPECT_TRUE(state::operation_state().abort_flag);

@@ -23,43 +23,38 @@ protected:
     RecordingEngineUi ui;
 };
 
-TEST_F(ReportProgress, WritesFieldsGaugesAndAdvancesTheAnimationInOrder)
+TEST_F(ReportProgress, ReportsCountersAndPercentagesThenLetsMessagesThrough)
 {
     EXPECT_EQ(engine::report_progress(1000, 750, 250, 400, 100), 0);
-    const std::vector<std::string> expected {
-        "field 245 = 750", "field 247 = 100", "field 246 = 250", "field 248 = 25", "field 249 = 25",
-        "gauge 250 = 25",  "gauge 251 = 25",  "command 330",     "pump",
+    EXPECT_EQ(ui.calls, (std::vector<std::string> { "progress", "pump" }));
+    const engine::ProgressReport expected {
+        .bytes_remaining = 750, .bytes_done = 250, .file_bytes_done = 100, .overall_percent = 25, .file_percent = 25
     };
-    EXPECT_EQ(ui.calls, expected);
+    EXPECT_EQ(ui.reports, std::vector<engine::ProgressReport> { expected });
 }
 
 TEST_F(ReportProgress, PercentagesOfLargeAndZeroTotals)
 {
     struct Case {
         std::uint64_t total, done, file_size, file_done;
-        const char* overall;
-        const char* file;
+        std::uint64_t overall;
+        std::uint64_t file;
     };
     const Case cases[] = {
-        { 0, 0, 0, 0, "100", "100" },
-        { 0, 5, 10, 3, "100", "30" },
-        { 4000000000ULL, 3000000000ULL, 2147483648ULL, 2147483647ULL, "75", "99" },   // 100 * D passes 2^32
-        { 0xFFFFFFFFULL, 0xFFFFFFFEULL, 0xFFFFFFFFULL, 0xFFFFFFFFULL, "99", "100" },
-        { 10ULL << 40, 1ULL << 40, 1ULL << 62, 1ULL << 61, "10", "50" },               // 64-bit sizes
+        { 0, 0, 0, 0, 100, 100 },
+        { 0, 5, 10, 3, 100, 30 },
+        { 4000000000ULL, 3000000000ULL, 2147483648ULL, 2147483647ULL, 75, 99 },   // 100 * D passes 2^32
+        { 0xFFFFFFFFULL, 0xFFFFFFFEULL, 0xFFFFFFFFULL, 0xFFFFFFFFULL, 99, 100 },
+        { 10ULL << 40, 1ULL << 40, 1ULL << 62, 1ULL << 61, 10, 50 },               // 64-bit sizes
+        { 100, 150, 10, 30, 150, 300 },                                            // more done than announced
     };
     for (const auto& c : cases) {
-        ui.calls.clear();
+        ui.clear();
         engine::report_progress(c.total, 0, c.done, c.file_size, c.file_done);
-        EXPECT_EQ(ui.lines_starting_with("field 248")[0], std::string("field 248 = ") + c.overall) << c.total;
-        EXPECT_EQ(ui.lines_starting_with("field 249")[0], std::string("field 249 = ") + c.file) << c.file_size;
+        ASSERT_EQ(ui.reports.size(), 1u);
+        EXPECT_EQ(ui.reports[0].overall_percent, c.overall) << c.total;
+        EXPECT_EQ(ui.reports[0].file_percent, c.file) << c.file_size;
     }
-}
-
-TEST_F(ReportProgress, GaugesStopAt100WhenMoreWasDoneThanAnnounced)
-{
-    engine::report_progress(100, 0, 150, 10, 30);
-    EXPECT_EQ(ui.lines_starting_with("field 248")[0], "field 248 = 150");
-    EXPECT_EQ(ui.lines_starting_with("gauge"), (std::vector<std::string> { "gauge 250 = 100", "gauge 251 = 100" }));
 }
 
 TEST_F(ReportProgress, WithoutMultitaskingEveryEleventhReportDispatches)

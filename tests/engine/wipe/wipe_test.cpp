@@ -20,7 +20,10 @@
 namespace {
 
 namespace fs = std::filesystem;
+using engine::Phase;
+using engine::ProgressReport;
 using state::QuestionAnswer;
+using Counts = std::vector<std::uint64_t>;
 
 const std::string non_breaking_space = "\xC2\xA0";   // the host name of the OEM byte 0xFF
 const std::string readonly_question_end = " ist schreibgesch\xFCtzt. Trotzdem l\xF6schen ?";
@@ -114,16 +117,6 @@ protected:
         state::operation_state().selection_total = total;
         return engine::wipe_files(names, sizes);
     }
-    // Values written into the field, in order.
-    std::vector<std::string> field(int id) const
-    {
-        std::vector<std::string> values;
-        std::string prefix = "field " + std::to_string(id) + " = ";
-        for (const auto& line : ui.lines_starting_with(prefix))
-            values.push_back(line.substr(prefix.size()));
-        return values;
-    }
-
     ScratchDrive drive;
     RecordingEngineUi ui;
 };
@@ -137,12 +130,12 @@ TEST_F(Wipe, OverwritesInPiecesStampsTheZeroDateHidesTheNameAndDeletes)
 
     EXPECT_EQ(wipe({ "SECRET.TXT" }, { size }), 0);
 
-    EXPECT_EQ(field(247), (std::vector<std::string> { "16384", "32768", "33768" }));
-    EXPECT_EQ(field(246), (std::vector<std::string> { "16384", "32768", "33768" }));
-    EXPECT_EQ(field(245), (std::vector<std::string> { "17384", "1000", "0" }));
-    EXPECT_EQ(field(243), (std::vector<std::string> { "Vernichten" }));
-    EXPECT_EQ(field(244), (std::vector<std::string> { "0" }));
-    EXPECT_EQ(field(225), (std::vector<std::string> { "SECRET.TXT" }));
+    EXPECT_EQ(ui.reported(&ProgressReport::file_bytes_done), (Counts { 16384, 32768, 33768 }));
+    EXPECT_EQ(ui.reported(&ProgressReport::bytes_done), (Counts { 16384, 32768, 33768 }));
+    EXPECT_EQ(ui.reported(&ProgressReport::bytes_remaining), (Counts { 17384, 1000, 0 }));
+    EXPECT_EQ(ui.phases, std::vector<Phase> { Phase::Wiping });
+    EXPECT_EQ(ui.remaining_files, Counts { 0 });
+    EXPECT_EQ(ui.current_files, std::vector<std::string> { "SECRET.TXT" });
     EXPECT_TRUE(ui.messages().empty());
 
     EXPECT_EQ(held.content(), std::string(size, '\0'));
@@ -157,20 +150,20 @@ TEST_F(Wipe, PieceBoundariesAndEmptyFiles)
 {
     struct Case {
         std::size_t size;
-        std::vector<std::string> file_bytes_reported;
+        Counts file_bytes_reported;
     };
     const Case cases[] = {
-        { 0, { "0", "0" } },   // the loop's report of nothing written, then the one before the date
-        { 1, { "1" } },
-        { 16384, { "16384" } },
-        { 32768, { "16384", "32768" } },   // no write of zero length follows
+        { 0, { 0, 0 } },   // the loop's report of nothing written, then the one before the date
+        { 1, { 1 } },
+        { 16384, { 16384 } },
+        { 32768, { 16384, 32768 } },   // no write of zero length follows
     };
     for (const auto& c : cases) {
-        ui.calls.clear();
+        ui.clear();
         ScratchDrive::write(at("F.BIN"), pattern_of(c.size));
         HeldFile held(at("F.BIN"));
         EXPECT_EQ(wipe({ "F.BIN" }, { c.size }), 0);
-        EXPECT_EQ(field(247), c.file_bytes_reported) << c.size;
+        EXPECT_EQ(ui.reported(&ProgressReport::file_bytes_done), c.file_bytes_reported) << c.size;
         EXPECT_EQ(held.content(), std::string(c.size, '\0')) << c.size;
         EXPECT_EQ(held.status().st_size, static_cast<off_t>(c.size)) << c.size;
         EXPECT_EQ(held.status().st_nlink, 0u) << c.size;
@@ -193,7 +186,7 @@ TEST_F(Wipe, ReadOnlyFilesAreAskedAboutWithYesAllAndNo)
         { { QuestionAnswer::No, QuestionAnswer::No }, 2, false, false },
     };
     for (const auto& c : cases) {
-        ui.calls.clear();
+        ui.clear();
         ui.question_answers = c.answers;
         for (const char* name : { "RO1.TXT", "RO2.TXT" }) {
             ScratchDrive::write(at(name), "data");
@@ -222,8 +215,8 @@ TEST_F(Wipe, TheQuestionDisablesTheProgressDialogWhileItIsOpen)
     wipe({ "RO.TXT" }, { 4 });
     auto question = std::find(ui.calls.begin(), ui.calls.end(), "question: RO.TXT" + readonly_question_end);
     ASSERT_NE(question, ui.calls.end());
-    EXPECT_EQ(*(question - 1), "disabled");
-    EXPECT_EQ(*(question + 1), "enabled");
+    EXPECT_EQ(*(question - 1), "question open");
+    EXPECT_EQ(*(question + 1), "question answered");
 }
 
 TEST_F(Wipe, DeleteOnlyNeitherOverwritesNorRenames)
@@ -238,13 +231,13 @@ TEST_F(Wipe, DeleteOnlyNeitherOverwritesNorRenames)
 
     EXPECT_EQ(wipe({ "PLAIN.TXT", "RO.TXT" }, { 16, 9 }), 0);
 
-    EXPECT_EQ(field(243), (std::vector<std::string> { "einfaches L\xF6schen" }));
+    EXPECT_EQ(ui.phases, std::vector<Phase> { Phase::Deleting });
     EXPECT_EQ(held.content(), "keep these bytes");
     EXPECT_EQ(held.status().st_nlink, 0u);
     EXPECT_EQ(events.drain(), (std::vector<std::string> { "deleted PLAIN.TXT" }));
     EXPECT_EQ(ui.lines_starting_with("question: "), (std::vector<std::string> { "question: RO.TXT" + readonly_question_end }));
     EXPECT_EQ(ScratchDrive::read(at("RO.TXT")), "read-only");
-    EXPECT_EQ(field(247), (std::vector<std::string> { "16", "9" }));
+    EXPECT_EQ(ui.reported(&ProgressReport::file_bytes_done), (Counts { 16, 9 }));
 }
 
 TEST_F(Wipe, ALinkIsDeletedAsItselfAndItsTargetIsNeverTouched)
@@ -289,7 +282,7 @@ TEST_F(Wipe, EmptyDirectoriesBelowTheStartDirectoryAreRemoved)
     EXPECT_EQ(ScratchDrive::names_in(drive.root()), (std::vector<std::string> { ".hidden", "KEEP", "LINKED" }));
     EXPECT_TRUE(fs::exists(at(".hidden") / "empty"));
     EXPECT_TRUE(fs::exists(drive.outside() / "empty_target"));
-    EXPECT_EQ(field(243).back(), "Leere Verzeichnisse werden entfernt");
+    EXPECT_EQ(ui.phases.back(), Phase::RemovingDirectories);
 }
 
 TEST_F(Wipe, DirectoriesStayWithoutTheSettingOrWithoutASelection)
@@ -331,7 +324,7 @@ TEST_F(Wipe, AFileThatWasNotFullyWrittenIsReportedAndKept)
         { "failed close", plan([](auto& p) { p.failed_close_at = 1; }), write_failed },
     };
     for (const auto& c : cases) {
-        ui.calls.clear();
+        ui.clear();
         ScratchDrive::write(at("VICTIM.TXT"), content);
         platform::faults::install(c.plan);
         EXPECT_EQ(wipe({ "VICTIM.TXT" }, { content.size() }), 0) << c.what;
