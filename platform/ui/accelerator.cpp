@@ -1,7 +1,7 @@
 #include "platform/ui/accelerator.h"
 
 #include "platform/ui/menu.h"
-#include "platform/ui/internal/resource_text_line.h"
+#include "platform/ui/internal/resource_text_reader.h"
 #include "platform/ui/window_system.h"
 
 #include <cctype>
@@ -30,8 +30,7 @@ std::optional<int> virtual_key_named(const std::string& name)
     if (upper.size() == 1 && std::isalnum(static_cast<unsigned char>(upper[0])))
         return upper[0];
     if (upper.size() >= 2 && upper[0] == 'F') {
-        TextWord digits{upper.substr(1), false};
-        if (auto number = whole_number(digits); number && *number >= 1 && *number <= 12)
+        if (auto number = whole_number(std::string_view(upper).substr(1)); number && *number >= 1 && *number <= 12)
             return key::f1 + *number - 1;
     }
     auto found = names.find(upper);
@@ -40,48 +39,40 @@ std::optional<int> virtual_key_named(const std::string& name)
     return found->second;
 }
 
-class AcceleratorReader {
+class AcceleratorReader : public ResourceTextReader {
 public:
-    void read(std::string_view line, int number)
-    {
-        m_line = number;
-        std::string error;
-        auto words = split_text_line(line, error);
-        if (!words)
-            return fail(error);
-        if (words->empty())
-            return;
-        const std::string& keyword = (*words)[0].text;
-        if (keyword == "accelerators") {
-            if (m_table)
-                fail("accelerators inside accelerators " + m_table->name);
-            m_table.reset();
-            if (words->size() != 2 || (*words)[1].quoted)
-                return fail("accelerators needs one name");
-            m_table = AcceleratorTable{(*words)[1].text, {}};
-            return;
-        }
-        if (!m_table)
-            return fail("\"" + keyword + "\" outside accelerators");
-        if (keyword == "end") {
-            m_parse.tables.push_back(std::move(*m_table));
-            m_table.reset();
-            return;
-        }
-        if (keyword == "key")
-            return add_key(*words);
-        fail("cannot read \"" + keyword + "\" here");
-    }
+    AcceleratorReader() : ResourceTextReader("accelerators", "accelerators") {}
 
-    AcceleratorParse finish()
+    AcceleratorParse parse(std::string_view utf8_text)
     {
-        if (m_table)
-            m_parse.errors.push_back("accelerators " + m_table->name + " has no end");
+        m_parse.errors = read(utf8_text);
         return std::move(m_parse);
     }
 
 private:
-    void fail(const std::string& what) { m_parse.errors.push_back("line " + std::to_string(m_line) + ": " + what); }
+    std::optional<std::string> open_block(const std::vector<TextWord>& words) override
+    {
+        if (words.size() != 2 || words[1].quoted) {
+            fail("accelerators needs one name");
+            return std::nullopt;
+        }
+        m_table = AcceleratorTable{words[1].text, {}};
+        return m_table.name;
+    }
+
+    bool read_end() override
+    {
+        m_parse.tables.push_back(std::move(m_table));
+        return true;
+    }
+
+    bool read_line(const std::string& keyword, const std::vector<TextWord>& words) override
+    {
+        if (keyword != "key")
+            return false;
+        add_key(words);
+        return true;
+    }
 
     void add_key(const std::vector<TextWord>& words)
     {
@@ -116,12 +107,11 @@ private:
         }
         if (!entry.virtual_key && (entry.shift || entry.control))
             return fail("a quoted key takes only alt");
-        m_table->entries.push_back(entry);
+        m_table.entries.push_back(entry);
     }
 
     AcceleratorParse m_parse;
-    std::optional<AcceleratorTable> m_table;
-    int m_line = 0;
+    AcceleratorTable m_table;   // the table being read
 };
 
 bool held(int virtual_key)
@@ -146,8 +136,7 @@ bool matches(const Accelerator& entry, const Message& message)
 AcceleratorParse parse_accelerator_tables(std::string_view utf8_text)
 {
     AcceleratorReader reader;
-    for_each_text_line(utf8_text, [&reader](std::string_view line, int number) { reader.read(line, number); });
-    return reader.finish();
+    return reader.parse(utf8_text);
 }
 
 std::vector<std::string> load_accelerator_resources(const std::vector<std::string_view>& texts)

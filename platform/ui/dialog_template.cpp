@@ -1,6 +1,6 @@
 #include "platform/ui/dialog_template.h"
 
-#include "platform/ui/internal/resource_text_line.h"
+#include "platform/ui/internal/resource_text_reader.h"
 
 #include "platform/ui/controls/controls.h"
 #include "platform/ui/dialogs.h"
@@ -150,6 +150,121 @@ std::optional<std::uint32_t> styles_of(const std::vector<TextWord>& words, std::
     return result;
 }
 
+class DialogReader : public ResourceTextReader {
+public:
+    DialogReader() : ResourceTextReader("dialog", "a dialog") {}
+
+    TemplateParse parse(std::string_view utf8_text)
+    {
+        m_parse.errors = read(utf8_text);
+        return std::move(m_parse);
+    }
+
+private:
+    std::optional<std::string> open_block(const std::vector<TextWord>& words) override
+    {
+        auto number = words.size() == 2 ? whole_number(words[1]) : std::nullopt;
+        if (!number) {
+            fail("dialog needs one number");
+            return std::nullopt;
+        }
+        m_dialog = DialogTemplate{};
+        m_dialog.number = *number;
+        return std::to_string(*number);
+    }
+
+    bool read_end() override
+    {
+        m_parse.dialogs.push_back(std::move(m_dialog));
+        return true;
+    }
+
+    bool read_line(const std::string& keyword, const std::vector<TextWord>& words) override
+    {
+        if (keyword == "caption" && words.size() == 2 && words[1].quoted)
+            read_caption(words[1]);
+        else if (keyword == "class" && words.size() == 2)
+            m_dialog.class_name = words[1].text;
+        else if ((keyword == "at" || keyword == "size") && words.size() == 3)
+            read_place(keyword, words);
+        else if (keyword == "style")
+            read_style(words);
+        else if (keyword == "font" && words.size() == 3 && words[1].quoted)
+            read_font(words);
+        else if (keyword == "control")
+            read_control(words);
+        else
+            return false;
+        return true;
+    }
+
+    void read_caption(const TextWord& word)
+    {
+        std::string error;
+        if (auto text = ansi_word(word, error))
+            m_dialog.caption = *text;
+        else
+            fail(error);
+    }
+
+    void read_place(const std::string& keyword, const std::vector<TextWord>& words)
+    {
+        auto a = whole_number(words[1]);
+        auto b = whole_number(words[2]);
+        if (!a || !b)
+            fail(keyword + " needs two numbers");
+        else if (keyword == "at")
+            m_dialog.position = Point{*a, *b};
+        else
+            m_dialog.size = Size{*a, *b};
+    }
+
+    void read_style(const std::vector<TextWord>& words)
+    {
+        std::string error;
+        if (auto value = styles_of(words, 1, nullptr, error))
+            m_dialog.style = *value;
+        else
+            fail(error);
+    }
+
+    void read_font(const std::vector<TextWord>& words)
+    {
+        auto size = whole_number(words[2]);
+        if (!size)
+            return fail("font needs a name and a size");
+        m_dialog.font_name = words[1].text;
+        m_dialog.font_size = *size;
+    }
+
+    void read_control(const std::vector<TextWord>& words)
+    {
+        if (words.size() < 8 || !words[7].quoted)
+            return fail("control needs: id class x y width height \"text\" [styles]");
+        auto id = whole_number(words[1]);
+        auto x = whole_number(words[3]);
+        auto y = whole_number(words[4]);
+        auto width = whole_number(words[5]);
+        auto height = whole_number(words[6]);
+        if (!id || !x || !y || !width || !height)
+            return fail("control needs numbers for id and place");
+        ControlTemplate control;
+        control.id = *id;
+        control.class_name = words[2].text;
+        control.units = Rect{*x, *y, *x + *width, *y + *height};
+        std::string error;
+        auto text = ansi_word(words[7], error);
+        auto styles = text ? styles_of(words, 8, class_words(control.class_name), error) : std::nullopt;
+        if (!text || !styles)
+            return fail(error);
+        control.text = *text;
+        control.style = *styles;
+        m_dialog.controls.push_back(std::move(control));
+    }
+
+    TemplateParse m_parse;
+    DialogTemplate m_dialog;    // the dialog being read
+};
 
 std::map<int, DialogTemplate>& store()
 {
@@ -161,114 +276,8 @@ std::map<int, DialogTemplate>& store()
 
 TemplateParse parse_dialog_templates(std::string_view utf8_text)
 {
-    TemplateParse parse;
-    std::optional<DialogTemplate> current;
-    int line_number = 0;
-    std::size_t start = 0;
-    auto fail = [&parse, &line_number](const std::string& what) {
-        parse.errors.push_back("line " + std::to_string(line_number) + ": " + what);
-    };
-    while (start <= utf8_text.size()) {
-        std::size_t end = utf8_text.find('\n', start);
-        if (end == std::string_view::npos)
-            end = utf8_text.size();
-        std::string_view line = utf8_text.substr(start, end - start);
-        start = end + 1;
-        ++line_number;
-        std::string error;
-        auto split = split_text_line(line, error);
-        if (!split) {
-            fail(error);
-            continue;
-        }
-        const std::vector<TextWord>& words = *split;
-        if (words.empty())
-            continue;
-        const std::string& keyword = words[0].text;
-        if (keyword == "dialog") {
-            if (current)
-                fail("dialog inside dialog " + std::to_string(current->number));
-            auto number = words.size() == 2 ? whole_number(words[1]) : std::nullopt;
-            if (!number) {
-                fail("dialog needs one number");
-                current.reset();
-                continue;
-            }
-            current = DialogTemplate{};
-            current->number = *number;
-            continue;
-        }
-        if (!current) {
-            fail("\"" + keyword + "\" outside a dialog");
-            continue;
-        }
-        if (keyword == "end") {
-            parse.dialogs.push_back(std::move(*current));
-            current.reset();
-        } else if (keyword == "caption" && words.size() == 2 && words[1].quoted) {
-            if (auto text = ansi_word(words[1], error))
-                current->caption = *text;
-            else
-                fail(error);
-        } else if (keyword == "class" && words.size() == 2) {
-            current->class_name = words[1].text;
-        } else if ((keyword == "at" || keyword == "size") && words.size() == 3) {
-            auto a = whole_number(words[1]);
-            auto b = whole_number(words[2]);
-            if (!a || !b) {
-                fail(keyword + " needs two numbers");
-            } else if (keyword == "at") {
-                current->position = Point{*a, *b};
-            } else {
-                current->size = Size{*a, *b};
-            }
-        } else if (keyword == "style") {
-            if (auto value = styles_of(words, 1, nullptr, error))
-                current->style = *value;
-            else
-                fail(error);
-        } else if (keyword == "font" && words.size() == 3 && words[1].quoted) {
-            auto size = whole_number(words[2]);
-            if (!size) {
-                fail("font needs a name and a size");
-                continue;
-            }
-            current->font_name = words[1].text;
-            current->font_size = *size;
-        } else if (keyword == "control") {
-            if (words.size() < 8 || !words[7].quoted) {
-                fail("control needs: id class x y width height \"text\" [styles]");
-                continue;
-            }
-            auto id = whole_number(words[1]);
-            auto x = whole_number(words[3]);
-            auto y = whole_number(words[4]);
-            auto width = whole_number(words[5]);
-            auto height = whole_number(words[6]);
-            if (!id || !x || !y || !width || !height) {
-                fail("control needs numbers for id and place");
-                continue;
-            }
-            ControlTemplate control;
-            control.id = *id;
-            control.class_name = words[2].text;
-            control.units = Rect{*x, *y, *x + *width, *y + *height};
-            auto text = ansi_word(words[7], error);
-            auto styles = text ? styles_of(words, 8, class_words(control.class_name), error) : std::nullopt;
-            if (!text || !styles) {
-                fail(error);
-                continue;
-            }
-            control.text = *text;
-            control.style = *styles;
-            current->controls.push_back(std::move(control));
-        } else {
-            fail("cannot read \"" + keyword + "\" here");
-        }
-    }
-    if (current)
-        parse.errors.push_back("dialog " + std::to_string(current->number) + " has no end");
-    return parse;
+    DialogReader reader;
+    return reader.parse(utf8_text);
 }
 
 const DialogTemplate* find_dialog_template(int number)

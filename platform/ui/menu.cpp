@@ -2,7 +2,7 @@
 
 #include "platform/ui/internal/menu_internals.h"
 #include "platform/ui/internal/menu_template.h"
-#include "platform/ui/internal/resource_text_line.h"
+#include "platform/ui/internal/resource_text_reader.h"
 
 #include <cctype>
 #include <map>

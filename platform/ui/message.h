@@ -64,6 +64,13 @@ constexpr MessageId user_message(std::uint32_t n)
     return static_cast<MessageId>(static_cast<std::uint32_t>(MessageId::User) + n);
 }
 
+// A message as a plain number, so that one switch can take the system's
+// messages and a class's own messages of the user range alike.
+constexpr std::uint32_t message_number(MessageId id)
+{
+    return static_cast<std::uint32_t>(id);
+}
+
 // Control messages (sent to one control, so they share the user range).
 namespace edit_message {
 constexpr MessageId get_selection = user_message(0);

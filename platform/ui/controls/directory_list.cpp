@@ -2,6 +2,7 @@
 
 #include "platform/ui/dialogs.h"
 #include "platform/ui/controls/list_box.h"
+#include "platform/ui/internal/builtin_controls.h"
 #include "platform/text_and_time/charset.h"
 #include "platform/files/drives.h"
 #include "platform/files/file_attributes.h"

@@ -17,6 +17,13 @@ WordParam index_parameter(int index)
     return static_cast<WordParam>(static_cast<std::uint16_t>(static_cast<std::int16_t>(index)));
 }
 
+// The messages that look for a text after an index; list_error when the box is gone.
+MessageResult send_search(WindowHandle list, MessageId message, int start_after, std::string_view text)
+{
+    std::string copy(text);
+    return is_window(list) ? send_message(list, message, index_parameter(start_after), text_parameter(copy)) : list_error;
+}
+
 // Upper case, with the accented letters of code page 1252 on their plain letter.
 unsigned char sort_letter(char c)
 {
@@ -135,25 +142,17 @@ std::vector<int> list_get_selected_items(WindowHandle list, int maximum)
 
 MessageResult list_find_string(WindowHandle list, int start_after, std::string_view prefix)
 {
-    std::string copy(prefix);
-    return is_window(list) ? send_message(list, list_message::find_string, index_parameter(start_after), text_parameter(copy))
-                           : list_error;
+    return send_search(list, list_message::find_string, start_after, prefix);
 }
 
 MessageResult list_find_string_exact(WindowHandle list, int start_after, std::string_view text)
 {
-    std::string copy(text);
-    return is_window(list)
-        ? send_message(list, list_message::find_string_exact, index_parameter(start_after), text_parameter(copy))
-        : list_error;
+    return send_search(list, list_message::find_string_exact, start_after, text);
 }
 
 MessageResult list_select_string(WindowHandle list, int start_after, std::string_view prefix)
 {
-    std::string copy(prefix);
-    return is_window(list)
-        ? send_message(list, list_message::select_string, index_parameter(start_after), text_parameter(copy))
-        : list_error;
+    return send_search(list, list_message::select_string, start_after, prefix);
 }
 
 }

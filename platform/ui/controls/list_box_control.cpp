@@ -1,7 +1,6 @@
 #include "platform/ui/internal/builtin_controls.h"
 #include "platform/ui/internal/colours.h"
 #include "platform/ui/controls/controls.h"
-#include "platform/ui/controls/directory_list.h"
 #include "platform/ui/controls/list_box.h"
 #include "platform/text_and_time/charset.h"
 
@@ -11,9 +10,6 @@
 #include <algorithm>
 
 namespace platform::ui {
-
-// Fills a list box with a directory listing; in directory_list.cpp.
-MessageResult fill_directory_listing(WindowHandle list, std::uint16_t attributes, std::string_view ansi_pattern);
 
 namespace {
 
@@ -38,11 +34,6 @@ ListState& list_state(WindowRecord& record)
 QListWidget* view_of(const WindowRecord& record)
 {
     return qobject_cast<QListWidget*>(record.widget.data());
-}
-
-bool is_multiple(const WindowRecord& record)
-{
-    return (record.style & (list_style::multiple_selection | list_style::extended_selection)) != 0;
 }
 
 // Changes made by the program select without notifying, as on the old platform.
@@ -87,21 +78,48 @@ bool equal_ignoring_case(std::string_view a, std::string_view b)
     return a.size() == b.size() && starts_with_ignoring_case(a, b);
 }
 
-MessageResult insert_item(WindowRecord& record, int index, std::string_view text)
+// What every list message works on: the box's window, its entries and its view.
+struct ListBox {
+    WindowRecord& record;
+    ListState& list;
+    QListWidget* view;
+
+    WindowHandle window() const { return record.handle; }
+    int count() const { return static_cast<int>(list.items.size()); }
+    bool valid(int index) const { return index >= 0 && index < count(); }
+    Item& item(int index) const { return list.items[static_cast<std::size_t>(index)]; }
+    bool notifies() const { return (record.style & list_style::notify) != 0; }
+    bool is_multiple() const
+    {
+        return (record.style & (list_style::multiple_selection | list_style::extended_selection)) != 0;
+    }
+};
+
+std::string_view text_argument(LongParam long_parameter)
 {
-    ListState& list = list_state(record);
+    const char* text = reinterpret_cast<const char*>(long_parameter);
+    return text ? std::string_view(text) : std::string_view();
+}
+
+int index_argument(WordParam word)
+{
+    return static_cast<int>(static_cast<std::int16_t>(word & 0xFFFF));
+}
+
+MessageResult insert_string(ListBox& box, int index, std::string_view text)
+{
+    ListState& list = box.list;
     if (list.used_bytes + text.size() + 1 > list_text_capacity || list.items.size() >= 0x7FFF) {
-        notify_parent(record.handle, notification::list_error_space);
+        notify_parent(box.window(), notification::list_error_space);
         return list_error_space;
     }
-    auto count = static_cast<int>(list.items.size());
-    if (index < 0 || index > count)
-        index = count;
+    if (index < 0 || index > box.count())
+        index = box.count();
     list.items.insert(list.items.begin() + index, Item{std::string(text), 0});
     list.used_bytes += text.size() + 1;
-    if (QListWidget* view = view_of(record)) {
-        QuietSelection quiet(view);
-        view->insertItem(index, to_qt(text));
+    if (box.view) {
+        QuietSelection quiet(box.view);
+        box.view->insertItem(index, to_qt(text));
     }
     return index;
 }
@@ -113,6 +131,56 @@ int sorted_position(const ListState& list, std::string_view text)
                                          return compare_list_texts(value, item.text) < 0;
                                      });
     return static_cast<int>(position - list.items.begin());
+}
+
+MessageResult add_string(ListBox& box, std::string_view text)
+{
+    int index = (box.record.style & list_style::sort) ? sorted_position(box.list, text) : box.count();
+    return insert_string(box, index, text);
+}
+
+MessageResult delete_string(ListBox& box, int index)
+{
+    if (!box.valid(index))
+        return list_error;
+    box.list.used_bytes -= box.item(index).text.size() + 1;
+    box.list.items.erase(box.list.items.begin() + index);
+    if (box.view) {
+        QuietSelection quiet(box.view);
+        delete box.view->takeItem(index);
+    }
+    return box.count();
+}
+
+void reset_content(ListBox& box)
+{
+    box.list.items.clear();
+    box.list.used_bytes = 0;
+    if (box.view) {
+        QuietSelection quiet(box.view);
+        box.view->clear();
+    }
+}
+
+MessageResult get_text(ListBox& box, int index, std::string* out)
+{
+    if (!box.valid(index)) {
+        if (out)
+            out->clear();
+        return list_error;
+    }
+    const std::string& text = box.item(index).text;
+    if (out)
+        *out = text;
+    return static_cast<MessageResult>(text.size());
+}
+
+MessageResult set_item_data(ListBox& box, int index, LongParam data)
+{
+    if (!box.valid(index))
+        return list_error;
+    box.item(index).data = data;
+    return 0;
 }
 
 MessageResult find_item(const ListState& list, int start_after, std::string_view text, bool exact)
@@ -142,9 +210,107 @@ void select_only(QListWidget* view, int index)
     }
 }
 
-void handle_pointer(WindowRecord& record, WindowHandle window, MessageId id, LongParam long_parameter)
+// Single selection: the selected entry; multiple kinds: the caret.
+MessageResult get_current_selection(ListBox& box)
 {
-    QListWidget* view = view_of(record);
+    if (!box.view)
+        return list_error;
+    int current = box.view->currentRow();
+    if (box.is_multiple())
+        return current >= 0 ? current : 0;
+    return current >= 0 && box.view->item(current)->isSelected() ? current : list_error;
+}
+
+MessageResult set_current_selection(ListBox& box, int index)
+{
+    if (box.is_multiple() || !box.view)
+        return list_error;
+    select_only(box.view, index);
+    return box.valid(index) ? index : list_error;
+}
+
+// Multiple kinds only; index -1 marks or unmarks every entry.
+MessageResult set_selection(ListBox& box, bool select, int index)
+{
+    if (!box.is_multiple() || !box.view)
+        return list_error;
+    QuietSelection quiet(box.view);
+    if (index == -1) {
+        for (int i = 0; i < box.count(); ++i)
+            box.view->item(i)->setSelected(select);
+        return 0;
+    }
+    if (!box.valid(index))
+        return list_error;
+    box.view->item(index)->setSelected(select);
+    return 0;
+}
+
+MessageResult get_selection(ListBox& box, int index)
+{
+    if (!box.valid(index) || !box.view)
+        return list_error;
+    return box.view->item(index)->isSelected() ? 1 : 0;
+}
+
+MessageResult get_selection_count(ListBox& box)
+{
+    if (!box.is_multiple() || !box.view)
+        return list_error;
+    int selected = 0;
+    for (int i = 0; i < box.count(); ++i)
+        selected += box.view->item(i)->isSelected() ? 1 : 0;
+    return selected;
+}
+
+MessageResult get_selected_items(ListBox& box, WordParam maximum, std::vector<int>* out)
+{
+    if (!box.is_multiple() || !box.view || !out)
+        return list_error;
+    out->clear();
+    for (int i = 0; i < box.count() && out->size() < maximum; ++i) {
+        if (box.view->item(i)->isSelected())
+            out->push_back(i);
+    }
+    return static_cast<MessageResult>(out->size());
+}
+
+MessageResult select_string(ListBox& box, int start_after, std::string_view prefix)
+{
+    MessageResult found = find_item(box.list, start_after, prefix, false);
+    if (found < 0 || !box.view)
+        return list_error;
+    if (box.is_multiple()) {
+        QuietSelection quiet(box.view);
+        box.view->item(static_cast<int>(found))->setSelected(true);
+        box.view->setCurrentRow(static_cast<int>(found), QItemSelectionModel::NoUpdate);
+    } else {
+        select_only(box.view, static_cast<int>(found));
+    }
+    return found;
+}
+
+MessageResult get_top_index(ListBox& box)
+{
+    if (!box.view || box.count() == 0)
+        return 0;
+    QListWidgetItem* top = box.view->itemAt(2, 2);
+    return top ? box.view->row(top) : 0;
+}
+
+MessageResult set_top_index(ListBox& box, int index)
+{
+    if (!box.valid(index) || !box.view)
+        return list_error;
+    box.view->scrollToItem(box.view->item(index), QAbstractItemView::PositionAtTop);
+    return 0;
+}
+
+// The view moves the selection itself; the parent hears of a change when the box asks for it.
+void on_mouse_input(ListBox& box, MessageId id, LongParam long_parameter)
+{
+    WindowHandle window = box.window();
+    QListWidget* view = box.view;
     auto before = selection_snapshot(view);
     if (id == MessageId::LeftButtonDown || id == MessageId::LeftButtonDoubleClick)
         set_focus(window);
@@ -163,6 +329,34 @@ void handle_pointer(WindowRecord& record, WindowHandle window, MessageId id, Lon
     }
 }
 
+// Tab, Escape and Enter belong to the dialog.
+void on_key_down(ListBox& box, WordParam virtual_key)
+{
+    if (virtual_key == key::tab || virtual_key == key::escape || virtual_key == key::enter)
+        return;
+    WindowHandle window = box.window();
+    auto before = selection_snapshot(box.view);
+    hand_back_input(window, MessageId::KeyDown);
+    if (WindowRecord* still = find_window_record(window)) {
+        if ((still->style & list_style::notify) && selection_snapshot(box.view) != before)
+            notify_parent(window, notification::list_selection_change);
+    }
+}
+
+void on_set_focus(ListBox& box)
+{
+    if (box.view)
+        box.view->setFocus(Qt::OtherFocusReason);
+    if (box.notifies())
+        notify_parent(box.window(), notification::list_set_focus);
+}
+
+void on_kill_focus(ListBox& box)
+{
+    if (box.notifies())
+        notify_parent(box.window(), notification::list_kill_focus);
+}
+
 }
 
 MessageResult list_box_procedure(WindowHandle window, MessageId id, WordParam word, LongParam long_parameter)
@@ -170,185 +364,72 @@ MessageResult list_box_procedure(WindowHandle window, MessageId id, WordParam wo
     WindowRecord* record = find_window_record(window);
     if (!record)
         return 0;
-    ListState& list = list_state(*record);
-    QListWidget* view = view_of(*record);
-    auto count = static_cast<int>(list.items.size());
-    auto valid = [count](int index) { return index >= 0 && index < count; };
-    auto text_argument = [long_parameter]() -> std::string_view {
-        const char* text = reinterpret_cast<const char*>(long_parameter);
-        return text ? std::string_view(text) : std::string_view();
-    };
-    auto index_argument = static_cast<int>(static_cast<std::int16_t>(word & 0xFFFF));
-
-    switch (id) {
-    case MessageId::LeftButtonDown:
-    case MessageId::LeftButtonUp:
-    case MessageId::LeftButtonDoubleClick:
-    case MessageId::MouseMove:
-        handle_pointer(*record, window, id, long_parameter);
+    ListBox box{*record, list_state(*record), view_of(*record)};
+    int index = index_argument(word);
+    switch (message_number(id)) {
+    case message_number(MessageId::LeftButtonDown):
+    case message_number(MessageId::LeftButtonUp):
+    case message_number(MessageId::LeftButtonDoubleClick):
+    case message_number(MessageId::MouseMove):
+        on_mouse_input(box, id, long_parameter);
         return 0;
-    case MessageId::KeyDown: {
-        if (word == key::tab || word == key::escape || word == key::enter)
-            return 0;
-        auto before = selection_snapshot(view);
-        hand_back_input(window, id);
-        if (WindowRecord* still = find_window_record(window)) {
-            if ((still->style & list_style::notify) && selection_snapshot(view) != before)
-                notify_parent(window, notification::list_selection_change);
-        }
+    case message_number(MessageId::KeyDown):
+        on_key_down(box, word);
         return 0;
-    }
-    case MessageId::SetFocus:
-        if (view)
-            view->setFocus(Qt::OtherFocusReason);
-        if (record->style & list_style::notify)
-            notify_parent(window, notification::list_set_focus);
+    case message_number(MessageId::SetFocus):
+        on_set_focus(box);
         return 0;
-    case MessageId::KillFocus:
-        if (record->style & list_style::notify)
-            notify_parent(window, notification::list_kill_focus);
+    case message_number(MessageId::KillFocus):
+        on_kill_focus(box);
         return 0;
+    case message_number(list_message::add_string):
+        return add_string(box, text_argument(long_parameter));
+    case message_number(list_message::insert_string):
+        return insert_string(box, index, text_argument(long_parameter));
+    case message_number(list_message::delete_string):
+        return delete_string(box, index);
+    case message_number(list_message::reset_content):
+        reset_content(box);
+        return 0;
+    case message_number(list_message::get_count):
+        return box.count();
+    case message_number(list_message::get_text):
+        return get_text(box, index, reinterpret_cast<std::string*>(long_parameter));
+    case message_number(list_message::get_text_length):
+        return box.valid(index) ? static_cast<MessageResult>(box.item(index).text.size()) : list_error;
+    case message_number(list_message::get_item_data):
+        return box.valid(index) ? box.item(index).data : list_error;
+    case message_number(list_message::set_item_data):
+        return set_item_data(box, index, long_parameter);
+    case message_number(list_message::get_current_selection):
+        return get_current_selection(box);
+    case message_number(list_message::get_caret_index):
+        return box.view && box.view->currentRow() >= 0 ? box.view->currentRow() : 0;
+    case message_number(list_message::set_current_selection):
+        return set_current_selection(box, index);
+    case message_number(list_message::set_selection):
+        return set_selection(box, word != 0, static_cast<int>(long_parameter));
+    case message_number(list_message::get_selection):
+        return get_selection(box, index);
+    case message_number(list_message::get_selection_count):
+        return get_selection_count(box);
+    case message_number(list_message::get_selected_items):
+        return get_selected_items(box, word, reinterpret_cast<std::vector<int>*>(long_parameter));
+    case message_number(list_message::find_string):
+        return find_item(box.list, index, text_argument(long_parameter), false);
+    case message_number(list_message::find_string_exact):
+        return find_item(box.list, index, text_argument(long_parameter), true);
+    case message_number(list_message::select_string):
+        return select_string(box, index, text_argument(long_parameter));
+    case message_number(list_message::get_top_index):
+        return get_top_index(box);
+    case message_number(list_message::set_top_index):
+        return set_top_index(box, index);
+    case message_number(list_message::directory):
+        return fill_directory_listing(window, static_cast<std::uint16_t>(word), text_argument(long_parameter));
     default:
-        break;
+        return default_window_procedure(window, id, word, long_parameter);
     }
-
-    if (id == list_message::add_string) {
-        std::string_view text = text_argument();
-        int index = (record->style & list_style::sort) ? sorted_position(list, text) : count;
-        return insert_item(*record, index, text);
-    }
-    if (id == list_message::insert_string)
-        return insert_item(*record, index_argument, text_argument());
-    if (id == list_message::delete_string) {
-        if (!valid(index_argument))
-            return list_error;
-        list.used_bytes -= list.items[static_cast<std::size_t>(index_argument)].text.size() + 1;
-        list.items.erase(list.items.begin() + index_argument);
-        if (view) {
-            QuietSelection quiet(view);
-            delete view->takeItem(index_argument);
-        }
-        return static_cast<MessageResult>(list.items.size());
-    }
-    if (id == list_message::reset_content) {
-        list.items.clear();
-        list.used_bytes = 0;
-        if (view) {
-            QuietSelection quiet(view);
-            view->clear();
-        }
-        return 0;
-    }
-    if (id == list_message::get_count)
-        return count;
-    if (id == list_message::get_text) {
-        auto* out = reinterpret_cast<std::string*>(long_parameter);
-        if (!valid(index_argument)) {
-            if (out)
-                out->clear();
-            return list_error;
-        }
-        const std::string& text = list.items[static_cast<std::size_t>(index_argument)].text;
-        if (out)
-            *out = text;
-        return static_cast<MessageResult>(text.size());
-    }
-    if (id == list_message::get_text_length)
-        return valid(index_argument) ? static_cast<MessageResult>(list.items[static_cast<std::size_t>(index_argument)].text.size())
-                                     : list_error;
-    if (id == list_message::get_item_data)
-        return valid(index_argument) ? list.items[static_cast<std::size_t>(index_argument)].data : list_error;
-    if (id == list_message::set_item_data) {
-        if (!valid(index_argument))
-            return list_error;
-        list.items[static_cast<std::size_t>(index_argument)].data = long_parameter;
-        return 0;
-    }
-    if (id == list_message::get_current_selection) {
-        if (!view)
-            return list_error;
-        int current = view->currentRow();
-        if (is_multiple(*record))
-            return current >= 0 ? current : 0;
-        return current >= 0 && view->item(current)->isSelected() ? current : list_error;
-    }
-    if (id == list_message::get_caret_index)
-        return view && view->currentRow() >= 0 ? view->currentRow() : 0;
-    if (id == list_message::set_current_selection) {
-        if (is_multiple(*record) || !view)
-            return list_error;
-        select_only(view, index_argument);
-        return valid(index_argument) ? index_argument : list_error;
-    }
-    if (id == list_message::set_selection) {
-        if (!is_multiple(*record) || !view)
-            return list_error;
-        int index = static_cast<int>(long_parameter);
-        QuietSelection quiet(view);
-        if (index == -1) {
-            for (int i = 0; i < count; ++i)
-                view->item(i)->setSelected(word != 0);
-            return 0;
-        }
-        if (!valid(index))
-            return list_error;
-        view->item(index)->setSelected(word != 0);
-        return 0;
-    }
-    if (id == list_message::get_selection) {
-        if (!valid(index_argument) || !view)
-            return list_error;
-        return view->item(index_argument)->isSelected() ? 1 : 0;
-    }
-    if (id == list_message::get_selection_count) {
-        if (!is_multiple(*record) || !view)
-            return list_error;
-        int selected = 0;
-        for (int i = 0; i < count; ++i)
-            selected += view->item(i)->isSelected() ? 1 : 0;
-        return selected;
-    }
-    if (id == list_message::get_selected_items) {
-        auto* out = reinterpret_cast<std::vector<int>*>(long_parameter);
-        if (!is_multiple(*record) || !view || !out)
-            return list_error;
-        out->clear();
-        for (int i = 0; i < count && out->size() < word; ++i) {
-            if (view->item(i)->isSelected())
-                out->push_back(i);
-        }
-        return static_cast<MessageResult>(out->size());
-    }
-    if (id == list_message::find_string || id == list_message::find_string_exact)
-        return find_item(list, index_argument, text_argument(), id == list_message::find_string_exact);
-    if (id == list_message::select_string) {
-        MessageResult found = find_item(list, index_argument, text_argument(), false);
-        if (found < 0 || !view)
-            return list_error;
-        if (is_multiple(*record)) {
-            QuietSelection quiet(view);
-            view->item(static_cast<int>(found))->setSelected(true);
-            view->setCurrentRow(static_cast<int>(found), QItemSelectionModel::NoUpdate);
-        } else {
-            select_only(view, static_cast<int>(found));
-        }
-        return found;
-    }
-    if (id == list_message::get_top_index) {
-        if (!view || count == 0)
-            return 0;
-        QListWidgetItem* top = view->itemAt(2, 2);
-        return top ? view->row(top) : 0;
-    }
-    if (id == list_message::set_top_index) {
-        if (!valid(index_argument) || !view)
-            return list_error;
-        view->scrollToItem(view->item(index_argument), QAbstractItemView::PositionAtTop);
-        return 0;
-    }
-    if (id == list_message::directory)
-        return fill_directory_listing(window, static_cast<std::uint16_t>(word), text_argument());
-    return default_window_procedure(window, id, word, long_parameter);
 }
 
 QWidget* make_list_box_widget(WindowRecord& record, QWidget* parent)

@@ -21,6 +21,8 @@ QWidget* make_edit_widget(WindowRecord& record, QWidget* parent);
 
 MessageResult list_box_procedure(WindowHandle window, MessageId id, WordParam word, LongParam long_parameter);
 QWidget* make_list_box_widget(WindowRecord& record, QWidget* parent);
+// Adds a directory listing to the list box (its message `directory`); in directory_list.cpp.
+MessageResult fill_directory_listing(WindowHandle list, std::uint16_t attributes, std::string_view ansi_pattern);
 
 MessageResult shade_procedure(WindowHandle window, MessageId id, WordParam word, LongParam long_parameter);
 QWidget* make_shade_widget(WindowRecord& record, QWidget* parent);

@@ -1,7 +1,7 @@
 #include "platform/ui/internal/menu_template.h"
 
 #include "platform/ui/menu.h"
-#include "platform/ui/internal/resource_text_line.h"
+#include "platform/ui/internal/resource_text_reader.h"
 
 #include <map>
 #include <optional>
@@ -26,57 +26,56 @@ std::optional<std::uint16_t> state_of(const std::vector<TextWord>& words, std::s
     return state;
 }
 
-class MenuReader {
+class MenuReader : public ResourceTextReader {
 public:
-    void read(std::string_view line, int number)
-    {
-        m_line = number;
-        std::string error;
-        auto words = split_text_line(line, error);
-        if (!words)
-            return fail(error);
-        if (words->empty())
-            return;
-        const std::string& keyword = (*words)[0].text;
-        if (keyword == "menu")
-            return start_menu(*words);
-        if (!m_menu)
-            return fail("\"" + keyword + "\" outside a menu");
-        if (keyword == "end")
-            return end_level();
-        if (keyword == "item")
-            return add_item(*words);
-        if (keyword == "separator" && words->size() == 1)
-            return add(MenuTemplateItem{MenuTemplateItem::Kind::Separator, 0, {}, 0, {}});
-        if (keyword == "popup")
-            return start_popup(*words);
-        fail("cannot read \"" + keyword + "\" here");
-    }
+    MenuReader() : ResourceTextReader("menu", "a menu") {}
 
-    MenuTemplateParse finish()
+    MenuTemplateParse parse(std::string_view utf8_text)
     {
-        if (m_menu)
-            m_parse.errors.push_back("menu " + m_menu->name + " has no end");
+        m_parse.errors = read(utf8_text);
         return std::move(m_parse);
     }
 
 private:
-    void fail(const std::string& what) { m_parse.errors.push_back("line " + std::to_string(m_line) + ": " + what); }
-
-    void start_menu(const std::vector<TextWord>& words)
+    std::optional<std::string> open_block(const std::vector<TextWord>& words) override
     {
-        if (m_menu)
-            fail("menu inside menu " + m_menu->name);
-        m_open.clear();
-        m_menu.reset();
-        if (words.size() != 2 || words[1].quoted)
-            return fail("menu needs one name");
+        if (words.size() != 2 || words[1].quoted) {
+            fail("menu needs one name");
+            return std::nullopt;
+        }
         m_menu = MenuTemplate{words[1].text, {}};
+        m_open.clear();
+        return m_menu.name;
+    }
+
+    bool read_end() override
+    {
+        if (m_open.empty()) {
+            m_parse.menus.push_back(std::move(m_menu));
+            return true;
+        }
+        MenuTemplateItem popup = std::move(m_open.back());
+        m_open.pop_back();
+        add(std::move(popup));
+        return false;
+    }
+
+    bool read_line(const std::string& keyword, const std::vector<TextWord>& words) override
+    {
+        if (keyword == "item")
+            add_item(words);
+        else if (keyword == "separator" && words.size() == 1)
+            add(MenuTemplateItem{MenuTemplateItem::Kind::Separator, 0, {}, 0, {}});
+        else if (keyword == "popup")
+            start_popup(words);
+        else
+            return false;
+        return true;
     }
 
     std::vector<MenuTemplateItem>& current_items()
     {
-        return m_open.empty() ? m_menu->items : m_open.back().items;
+        return m_open.empty() ? m_menu.items : m_open.back().items;
     }
 
     void add(MenuTemplateItem item) { current_items().push_back(std::move(item)); }
@@ -108,22 +107,9 @@ private:
         m_open.push_back(MenuTemplateItem{MenuTemplateItem::Kind::Popup, 0, *text, *state, {}});
     }
 
-    void end_level()
-    {
-        if (m_open.empty()) {
-            m_parse.menus.push_back(std::move(*m_menu));
-            m_menu.reset();
-            return;
-        }
-        MenuTemplateItem popup = std::move(m_open.back());
-        m_open.pop_back();
-        add(std::move(popup));
-    }
-
     MenuTemplateParse m_parse;
-    std::optional<MenuTemplate> m_menu;
+    MenuTemplate m_menu;                    // the menu being read
     std::vector<MenuTemplateItem> m_open;   // popups not yet ended, innermost last
-    int m_line = 0;
 };
 
 }
@@ -131,8 +117,7 @@ private:
 MenuTemplateParse parse_menu_templates(std::string_view utf8_text)
 {
     MenuReader reader;
-    for_each_text_line(utf8_text, [&reader](std::string_view line, int number) { reader.read(line, number); });
-    return reader.finish();
+    return reader.parse(utf8_text);
 }
 
 }
