@@ -1,16 +1,6 @@
 #include "state/operation_state.h"
 
-#include <cstring>
-
 namespace state {
-
-void SecretText::clear()
-{
-    // Wipe the whole allocation, not just the visible characters, before the text goes.
-    m_text.resize(m_text.capacity());
-    explicit_bzero(m_text.data(), m_text.size());
-    m_text.clear();
-}
 
 OperationState& operation_state()
 {

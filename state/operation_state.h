@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/memory/secret_text.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -7,22 +9,6 @@
 // The process-wide values through which the dialogs, the progress dialog and
 // the engines hand an operation to each other.
 namespace state {
-
-// A password held only as long as needed and wiped when replaced or dropped.
-class SecretText {
-public:
-    SecretText() = default;
-    ~SecretText() { clear(); }
-    SecretText(const SecretText&) = delete;
-    SecretText& operator=(const SecretText&) = delete;
-    void assign(std::string_view text) { clear(); m_text.assign(text); }
-    void clear();
-    const std::string& text() const { return m_text; }
-    bool empty() const { return m_text.empty(); }
-
-private:
-    std::string m_text;
-};
 
 enum OperationCode : int { operation_none = 0, operation_wipe = 325, operation_encrypt = 326, operation_decrypt = 327 };
 
@@ -41,7 +27,7 @@ struct OperationState {
     std::string input_path;
     std::string output_name;        // archive path, or a target directory ending in "\"
     std::string info_path;
-    SecretText session_password;    // Windows character set, 1 to 8 characters
+    platform::SecretText session_password;    // Windows character set, 1 to 8 characters
     bool abort_flag = false;
     // Receives the listing lines of an archive listing (the decrypt dialog's list box).
     std::function<void(const std::string&)> member_list;

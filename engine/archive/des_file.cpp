@@ -3,8 +3,9 @@
 #include "engine/archive/internal/cipher_stage.h"
 #include "engine/crypto/des_batch.h"
 #include "engine/crypto/des_block_cipher.h"
-#include "platform/text_and_time/clock.h"
 #include "engine/context/read_fully.h"
+#include "platform/memory/secret.h"
+#include "platform/text_and_time/clock.h"
 
 #include <algorithm>
 #include <cstring>
@@ -154,11 +155,12 @@ int decrypt_file(platform::File& source, platform::File& destination, const DesK
 int des_file(platform::File& source, platform::File& destination, std::string_view password, bool encrypt,
              std::uint64_t& bytes_remaining, std::uint64_t& bytes_done, std::uint64_t file_size)
 {
-    const DesKeySchedule key = des_set_key(password);
+    platform::Secret<DesKeySchedule> key;
+    des_set_key(password, *key);
     CipherStage stage(bytes_remaining, bytes_done, file_size, chunks_per_report);
     if (encrypt)
-        return encrypt_file(source, destination, key, stage);
-    return decrypt_file(source, destination, key, stage);
+        return encrypt_file(source, destination, *key, stage);
+    return decrypt_file(source, destination, *key, stage);
 }
 
 }

@@ -2,9 +2,10 @@
 
 #include "engine/archive/internal/cipher_stage.h"
 #include "engine/context/read_fully.h"
-#include "state/operation_state.h"
 #include "engine/crypto/zuvore.h"
 #include "engine/crypto/zuvore_pad.h"
+#include "platform/memory/secret.h"
+#include "state/operation_state.h"
 
 #include <algorithm>
 #include <array>
@@ -44,8 +45,9 @@ int refuse_empty_key()
 int srotor_encrypt(platform::File& source, platform::File& destination, std::string_view password,
                    std::uint64_t& bytes_remaining, std::uint64_t& bytes_done, std::uint64_t file_size)
 {
-    RotorState state = RotorState::from_password(password);
-    if (state.rotor_length == 0)
+    platform::Secret<RotorState> state;
+    RotorState::from_password(password, *state);
+    if (state->rotor_length == 0)
         return refuse_empty_key();
 
     std::int64_t end = source.seek(0, platform::SeekOrigin::End);
@@ -63,7 +65,7 @@ int srotor_encrypt(platform::File& source, platform::File& destination, std::str
         return 1;
 
     ZuvorePad pad(length);
-    state.rotor_index = length % state.rotor_length;
+    state->rotor_index = length % state->rotor_length;
     CipherStage stage(bytes_remaining, bytes_done, file_size, blocks_per_report);
     std::vector<std::uint8_t> buffer(batch_size);
     std::uint64_t read_so_far = 0;
@@ -82,7 +84,7 @@ int srotor_encrypt(platform::File& source, platform::File& destination, std::str
         std::size_t stored = blocks * zuvore_block_size;
         for (std::size_t at = bytes; at < stored; ++at)
             buffer[at] = pad.next();
-        combine_blocks(state, std::span(buffer.data(), stored));
+        combine_blocks(*state, std::span(buffer.data(), stored));
 
         std::size_t written = 0;
         for (std::size_t block = 0; block < blocks; ++block) {
@@ -109,8 +111,9 @@ int srotor_encrypt(platform::File& source, platform::File& destination, std::str
 int srotor_decrypt(platform::File& source, platform::File& destination, std::string_view password,
                    std::uint64_t& bytes_remaining, std::uint64_t& bytes_done, std::uint64_t file_size)
 {
-    RotorState state = RotorState::from_password(password);
-    if (state.rotor_length == 0)
+    platform::Secret<RotorState> state;
+    RotorState::from_password(password, *state);
+    if (state->rotor_length == 0)
         return refuse_empty_key();
 
     std::array<std::uint8_t, length_field_size> field {};
@@ -120,7 +123,7 @@ int srotor_decrypt(platform::File& source, platform::File& destination, std::str
     for (std::size_t i = 0; i < field.size(); ++i)
         length |= static_cast<std::uint32_t>(field[i]) << (8 * i);
 
-    state.rotor_index = length % state.rotor_length;
+    state->rotor_index = length % state->rotor_length;
     CipherStage stage(bytes_remaining, bytes_done, file_size, blocks_per_report);
     stage.count_bytes(length_field_size);
     // Bytes of the file still to be written; blocks beyond them yield nothing.
@@ -138,7 +141,7 @@ int srotor_decrypt(platform::File& source, platform::File& destination, std::str
         // A short block of damaged data is still combined whole; its missing bytes are never written.
         std::fill(buffer.begin() + static_cast<std::ptrdiff_t>(bytes),
                   buffer.begin() + static_cast<std::ptrdiff_t>(stored), 0);
-        combine_blocks(state, std::span(buffer.data(), stored));
+        combine_blocks(*state, std::span(buffer.data(), stored));
 
         // The file's bytes in this batch lie side by side from its start.
         std::size_t file_bytes = static_cast<std::size_t>(std::min<std::uint64_t>(left, bytes));

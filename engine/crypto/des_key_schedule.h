@@ -29,5 +29,8 @@ DesKeySchedule des_key_schedule(const DesKeyBlock& key);
 
 // Forms the key block of the key text and builds its subkeys.
 DesKeySchedule des_set_key(std::string_view key_text);
+// The same subkeys into storage the caller holds and clears, read straight
+// from the key text so that no key block is left behind.
+void des_set_key(std::string_view key_text, DesKeySchedule& schedule);
 
 }

@@ -7,9 +7,16 @@ namespace engine {
 RotorState RotorState::from_password(std::string_view password)
 {
     RotorState state;
-    state.rotor_length = std::min(password.size(), zuvore_max_key_length);
-    std::copy_n(password.begin(), state.rotor_length, state.rotor_key.begin());
+    from_password(password, state);
     return state;
+}
+
+void RotorState::from_password(std::string_view password, RotorState& state)
+{
+    state.rotor_key.fill(0);
+    state.rotor_length = std::min(password.size(), zuvore_max_key_length);
+    state.rotor_index = 0;
+    std::copy_n(password.begin(), state.rotor_length, state.rotor_key.begin());
 }
 
 void srotor_step(RotorState& state, std::uint8_t& byte)

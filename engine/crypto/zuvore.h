@@ -21,6 +21,8 @@ struct RotorState {
     // The password's first bytes (at most 8), index 0. An empty password gives length 0,
     // which no keystream routine accepts.
     static RotorState from_password(std::string_view password);
+    // The same into storage the caller holds and clears.
+    static void from_password(std::string_view password, RotorState& state);
 };
 
 // XORs the byte with the next keystream byte and advances the key state.

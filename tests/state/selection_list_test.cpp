@@ -1,7 +1,5 @@
 #include "state/selection_list.h"
 
-#include "state/operation_state.h"
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -30,17 +28,6 @@ TEST(SelectionList, NoListGivesNoTablesAndAtLeastOneEntryIsMade)
     ASSERT_NE(state::create_selection_list(0), nullptr);
     EXPECT_EQ(state::selection_list()->size(), 1u);
     state::free_selection_list();
-}
-
-TEST(SecretText, ClearEmptiesTheText)
-{
-    state::SecretText secret;
-    secret.assign("geheim12");
-    EXPECT_EQ(secret.text(), "geheim12");
-    secret.assign("neu");
-    EXPECT_EQ(secret.text(), "neu");
-    secret.clear();
-    EXPECT_TRUE(secret.empty());
 }
 
 }

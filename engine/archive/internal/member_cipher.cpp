@@ -10,7 +10,7 @@ namespace engine {
 int run_member_cipher(bool use_des, bool encrypt, platform::File& source, platform::File& destination)
 {
     OperationContext& context = operation_context();
-    const std::string& password = state::operation_state().session_password.text();
+    std::string_view password = state::operation_state().session_password.text();
     if (use_des)
         return des_file(source, destination, password, encrypt, context.remaining_bytes, context.done_bytes,
                         context.file_size);

@@ -91,6 +91,12 @@ TEST(Des, KeyBlockIsTheTextThenZeroBytes)
     auto nine = engine::des_set_key("ABCDEFGHI");
     auto eight = engine::des_set_key("ABCDEFGH");
     EXPECT_EQ(nine.subkeys, eight.subkeys);
+
+    // Into storage that held a longer key: the subkeys of the key block alone.
+    engine::DesKeySchedule held;
+    engine::des_set_key("LANGERSCHLUESSEL", held);
+    engine::des_set_key("abc", held);
+    EXPECT_EQ(held.subkeys, engine::des_key_schedule(engine::des_key_block("abc")).subkeys);
 }
 
 TEST(Des, PasswordsDifferingOnlyInParityBitsEncryptAlike)

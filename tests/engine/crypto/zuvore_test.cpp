@@ -55,6 +55,16 @@ TEST(Zuvore, PasswordBeyondEightBytesIsCut)
     EXPECT_EQ(state.rotor_key[7], 'H');
 }
 
+TEST(Zuvore, PasswordIntoAHeldStateKeepsNothingOfTheOneBefore)
+{
+    auto held = engine::RotorState::from_password("ABCDEFGHIJ");
+    held.rotor_index = 5;
+    engine::RotorState::from_password("xy", held);
+    EXPECT_EQ(held.rotor_length, 2u);
+    EXPECT_EQ(held.rotor_index, 0u);
+    EXPECT_EQ(held.rotor_key, (std::array<std::uint8_t, 8> { 'x', 'y', 0, 0, 0, 0, 0, 0 }));
+}
+
 TEST(Zuvore, BlockUsesTheFirstFourStepsOfEachRunDownItsColumn)
 {
     auto state = engine::RotorState::from_password("Key");
