@@ -107,7 +107,7 @@ public:
                 break;
             previous_member = name;
         }
-        archive->close();
+        static_cast<void>(archive->close());   // only read: a failed close changes nothing
         if (damaged > 0)
             return exit_failed;
         return session.exit_status();

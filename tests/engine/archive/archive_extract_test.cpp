@@ -67,7 +67,7 @@ TEST_F(ArchiveExtract, RoundTripWithBothCiphersKeepsContentAndTime)
         auto extracted = platform::File::open("C:\\OUT\\SUB\\F9.BIN", platform::OpenMode::Read);
         ASSERT_TRUE(extracted.ok());
         EXPECT_EQ(*extracted->date_time(), platform::pack_dos_date_time({ 2001, 2, 3, 4, 5, 6 }));
-        extracted->close();
+        EXPECT_TRUE(extracted->close());
         EXPECT_EQ(ui.lines_starting_with("cipher 275").back(), des ? "cipher 275 on" : "cipher 275 off");
         EXPECT_EQ(ui.lines_starting_with("cipher 276").back(), des ? "cipher 276 off" : "cipher 276 on");
         EXPECT_TRUE(temporary_files().empty());
