@@ -70,8 +70,9 @@ private:
     static void sync_file(const fs::path& path)
     {
         auto file = platform::File::open(path.filename().string(), platform::OpenMode::Read);
+        // Only so that every run starts from a settled disk; a run without it still measures.
         if (file)
-            file->flush_to_disk();
+            static_cast<void>(file->flush_to_disk());
     }
     fs::path m_root;
 };
@@ -167,7 +168,8 @@ void BM_CipherStage(benchmark::State& state)
             engine::des_file(*source, *stored, password, true, remaining, done, file_size);
         else
             engine::srotor_encrypt(*source, *stored, password, remaining, done, file_size);
-        stored->close();
+        if (!stored->close())
+            state.SkipWithError("the stored file could not be written");
     }
     for (auto _ : state) {
         prepare_operation(file_size);
@@ -181,9 +183,9 @@ void BM_CipherStage(benchmark::State& state)
             stopped = engine::srotor_encrypt(*source, *destination, password, remaining, done, file_size);
         else
             stopped = engine::srotor_decrypt(*source, *destination, password, remaining, done, file_size);
-        destination->close();
+        bool closed = destination->close();
         state.PauseTiming();
-        if (stopped != 0)
+        if (stopped != 0 || !closed)
             state.SkipWithError("the cipher stage failed");
         fs::remove(scratch.at("STAGE.BIN"));
         state.ResumeTiming();

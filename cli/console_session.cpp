@@ -8,9 +8,36 @@
 #include "platform/files/drives.h"
 #include "state/operation_state.h"
 
+#include <cerrno>
 #include <system_error>
 
 namespace cli {
+
+namespace {
+
+// Why standard output took no more, in the user's words.
+std::string output_failure_cause(std::error_code error)
+{
+    if (error.category() == std::generic_category()) {
+        switch (error.value()) {
+        case ENOSPC:
+            return "kein Platz auf dem Datenträger";
+        case EDQUOT:
+            return "Kontingent auf dem Datenträger erschöpft";
+        case EFBIG:
+            return "die Datei wäre zu groß";
+        case EPIPE:
+            return "der Empfänger liest nicht mehr";
+        case EBADF:
+            return "die Standardausgabe ist nicht geöffnet";
+        case EIO:
+            return "Ein-/Ausgabefehler";
+        }
+    }
+    return "Fehlernummer " + std::to_string(error.value());
+}
+
+}
 
 ConsoleSession::ConsoleSession(Terminal& terminal)
     : m_terminal(terminal)
@@ -56,6 +83,18 @@ void ConsoleSession::report(std::string_view text)
     ++m_reports;
     m_ui.end_progress();
     m_terminal.write_error(std::string(text) + "\n");
+}
+
+bool ConsoleSession::write_output(std::string_view text)
+{
+    if (m_output_failed)
+        return false;
+    std::error_code error = m_terminal.write_output(text);
+    if (!error)
+        return true;
+    m_output_failed = true;
+    report("Fehler beim Schreiben der Ausgabe: " + output_failure_cause(error) + ".");
+    return false;
 }
 
 int ConsoleSession::exit_status() const

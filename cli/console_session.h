@@ -30,6 +30,9 @@ public:
     // A complaint of the console itself (UTF-8), shown as one line; it counts
     // as a failure for the exit status.
     void report(std::string_view text);
+    // Writes to standard output. False once that has failed: the failure is
+    // reported once, counts for the exit status, and nothing more is written.
+    bool write_output(std::string_view text);
     // 1 when the operation ended through the abort flag or any failure was
     // reported while it ran, else 0.
     int exit_status() const;
@@ -43,6 +46,7 @@ private:
     std::filesystem::path m_working_directory;
     std::string m_working_directory_dos;
     int m_reports = 0;
+    bool m_output_failed = false;
 };
 
 }

@@ -24,8 +24,9 @@ public:
         if (!archive)
             return exit_usage;
         state::OperationState& state = state::operation_state();
+        // After a failed write the rest of the listing is passed over; the failure is reported.
         state.member_list = [&session](const std::string& line) {
-            session.terminal().write_output(listing_line_in_utf8(line) + "\n");
+            session.write_output(listing_line_in_utf8(line) + "\n");
         };
         state.abort_flag = false;
         engine::archive_operation('L', *archive, {}, {});

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -11,16 +12,26 @@ namespace cli {
 
 namespace {
 
-void write_all(int descriptor, std::string_view text)
+// No error when every byte was written.
+[[nodiscard]] std::error_code write_all(int descriptor, std::string_view text)
 {
     while (!text.empty()) {
         ssize_t written = ::write(descriptor, text.data(), text.size());
         if (written < 0 && errno == EINTR)
             continue;
-        if (written <= 0)
-            return;
+        // A descriptor left non-blocking by whoever shares it: wait until it takes more.
+        if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            pollfd ready { descriptor, POLLOUT, 0 };
+            ::poll(&ready, 1, -1);
+            continue;
+        }
+        if (written < 0)
+            return { errno, std::generic_category() };
+        if (written == 0)
+            return std::make_error_code(std::errc::io_error);
         text.remove_prefix(static_cast<std::size_t>(written));
     }
+    return {};
 }
 
 // One line, byte by byte so that nothing behind it is consumed; nullopt at
@@ -84,7 +95,7 @@ std::optional<std::string> SystemTerminal::ask_line(std::string_view prompt, boo
     if (m_question_terminal < 0)
         return std::nullopt;
     clear_progress();
-    write_all(m_question_terminal, prompt);
+    static_cast<void>(write_all(m_question_terminal, prompt));   // the answer read back shows whether it was seen
 
     termios saved {};
     bool hidden = false;
@@ -96,20 +107,20 @@ std::optional<std::string> SystemTerminal::ask_line(std::string_view prompt, boo
     std::optional<std::string> line = read_line(m_question_terminal);
     if (hidden) {
         ::tcsetattr(m_question_terminal, TCSAFLUSH, &saved);
-        write_all(m_question_terminal, "\n");
+        static_cast<void>(write_all(m_question_terminal, "\n"));   // only moves the cursor on
     }
     return line;
 }
 
-void SystemTerminal::write_output(std::string_view text)
+std::error_code SystemTerminal::write_output(std::string_view text)
 {
-    write_all(STDOUT_FILENO, text);
+    return write_all(STDOUT_FILENO, text);
 }
 
 void SystemTerminal::write_error(std::string_view text)
 {
     clear_progress();
-    write_all(STDERR_FILENO, text);
+    static_cast<void>(write_all(STDERR_FILENO, text));   // the error stream has nowhere to report to
 }
 
 bool SystemTerminal::shows_progress() const
@@ -126,7 +137,7 @@ void SystemTerminal::write_progress(std::string_view text)
     std::string line = "\r";
     line += text;
     line += "\x1b[K";
-    write_all(STDERR_FILENO, line);
+    static_cast<void>(write_all(STDERR_FILENO, line));   // as in write_error
     m_progress_shown = true;
 }
 
@@ -134,7 +145,7 @@ void SystemTerminal::clear_progress()
 {
     if (!m_progress_shown)
         return;
-    write_all(STDERR_FILENO, "\r\x1b[K");
+    static_cast<void>(write_all(STDERR_FILENO, "\r\x1b[K"));   // as in write_error
     m_progress_shown = false;
 }
 

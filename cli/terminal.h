@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 // What the console program reads and writes: standard input and output, the
 // error stream, and the terminal on which questions and passwords are asked.
@@ -25,7 +26,9 @@ public:
     // reading was interrupted.
     virtual std::optional<std::string> ask_line(std::string_view prompt, bool echo) = 0;
 
-    virtual void write_output(std::string_view text) = 0;
+    // Standard output; no error when every byte was written.
+    [[nodiscard]] virtual std::error_code write_output(std::string_view text) = 0;
+    // A failure here has nowhere left to be told.
     virtual void write_error(std::string_view text) = 0;
 
     // The error stream is a terminal: the progress line is shown there.
@@ -46,7 +49,7 @@ public:
     std::optional<std::string> read_input_line() override;
     bool can_ask() const override;
     std::optional<std::string> ask_line(std::string_view prompt, bool echo) override;
-    void write_output(std::string_view text) override;
+    [[nodiscard]] std::error_code write_output(std::string_view text) override;
     void write_error(std::string_view text) override;
     bool shows_progress() const override;
     void write_progress(std::string_view text) override;

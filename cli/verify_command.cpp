@@ -72,9 +72,9 @@ public:
                 break;
             if (read < 0) {
                 ++damaged;
-                session.terminal().write_output(previous_member.empty()
-                                                    ? "Der erste Mitgliedskopf ist ungültig.\n"
-                                                    : "Der Mitgliedskopf nach " + previous_member + " ist ungültig.\n");
+                session.write_output(previous_member.empty()
+                                         ? "Der erste Mitgliedskopf ist ungültig.\n"
+                                         : "Der Mitgliedskopf nach " + previous_member + " ist ungültig.\n");
                 break;
             }
             const engine::MemberHeader& header = engine::current_header();
@@ -85,27 +85,33 @@ public:
             Verdict verdict = !length ? Verdict::Unreadable : check_stored_data(*archive, *length, expected_crc);
             if (verdict == Verdict::Sound && method != engine::method_des && method != engine::method_srotor)
                 verdict = Verdict::UnknownMethod;
+            bool written = false;
             switch (verdict) {
             case Verdict::Sound:
-                session.terminal().write_output(name + ": in Ordnung\n");
-                previous_member = name;
-                continue;
+                written = session.write_output(name + ": in Ordnung\n");
+                break;
             case Verdict::CrcWrong:
-                session.terminal().write_output(name + ": beschädigt (CRC-Fehler)\n");
+                written = session.write_output(name + ": beschädigt (CRC-Fehler)\n");
                 break;
             case Verdict::UnknownMethod:
-                session.terminal().write_output(name + ": unbekanntes Archivformat " + method + "\n");
+                written = session.write_output(name + ": unbekanntes Archivformat " + method + "\n");
                 break;
             case Verdict::Unreadable:
-                session.terminal().write_output(name + ": beschädigt (Daten nicht lesbar)\n");
+                written = session.write_output(name + ": beschädigt (Daten nicht lesbar)\n");
                 break;
+            }
+            if (!written)
+                break;
+            if (verdict == Verdict::Sound) {
+                previous_member = name;
+                continue;
             }
             ++damaged;
             if (verdict == Verdict::Unreadable)
                 break;
             previous_member = name;
         }
-        archive->close();
+        static_cast<void>(archive->close());   // only read: a failed close changes nothing
         if (damaged > 0)
             return exit_failed;
         return session.exit_status();

@@ -70,8 +70,8 @@ bool write_renamed_members(const std::string& source, const std::string& destina
             return false;
     }
     const std::uint8_t end_marker[1] = { 0 };
-    out->write(end_marker);
-    return out->close();
+    bool ended = out->write(end_marker) == 1;
+    return out->close() && ended;
 }
 
 }

@@ -27,7 +27,7 @@ std::uint8_t probe_archive(const std::string& path)
         state.cipher_srotor = !state.cipher_des && tag == method_srotor;
         state.input_is_archive = state.cipher_des || state.cipher_srotor;
     }
-    file->close();
+    static_cast<void>(file->close());   // only read: a failed close changes nothing
     return 0;
 }
 

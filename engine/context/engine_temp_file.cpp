@@ -29,8 +29,9 @@ EngineTempFile::EngineTempFile(EngineTempFile&& other) noexcept
 
 EngineTempFile::~EngineTempFile()
 {
+    // Still open only when its owner gave it up: it is deleted next.
     if (m_file.is_open())
-        m_file.close();
+        static_cast<void>(m_file.close());
     if (!m_path.empty())
         delete_file(m_path, true);
 }

@@ -58,9 +58,10 @@ int copy_file(const std::string& source, const std::string& destination)
             break;
         }
     }
-    in->close();
+    static_cast<void>(in->close());   // only read: a failed close changes nothing
+    // A copy that did not take the date is still whole: no failure is reported for it.
     if (failure == 0)
-        out->set_date_time(*date_time);
+        static_cast<void>(out->set_date_time(*date_time));
     if (!out->close() && failure == 0)
         failure = state::message::write_failed;
     if (failure != 0)
@@ -88,8 +89,10 @@ int delete_file(const std::string& path, bool make_writable)
 {
     if (make_writable) {
         auto attributes = platform::get_file_attributes(path);
-        if (attributes && (*attributes & platform::attribute::read_only))
-            platform::set_file_attributes(path, *attributes & ~platform::attribute::read_only);
+        if (attributes && (*attributes & platform::attribute::read_only)
+            && platform::set_file_attributes(path, *attributes & ~platform::attribute::read_only)
+                != platform::DosError::None)
+            return -1;
     }
     return platform::remove_file(path) == platform::DosError::None ? 0 : -1;
 }

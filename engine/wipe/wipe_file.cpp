@@ -27,8 +27,8 @@ constexpr platform::DosDateTime zero_date { (0 << 9) | (1 << 5) | 1, 0 };
 
 enum class Overwrite { Done, Aborted, Failed };
 
-// False when the file is to be left alone: the user said "&nein" or the
-// question could not be asked.
+// False when the file is to be left alone: the user said "&nein", the
+// question could not be asked, or the file could not be made writable (reported).
 bool make_writable_if_read_only(const std::string& path, const std::string& ansi_path)
 {
     auto attributes = platform::get_file_attributes(path);
@@ -39,7 +39,10 @@ bool make_writable_if_read_only(const std::string& path, const std::string& ansi
         if (!answer || *answer == state::QuestionAnswer::No)
             return false;
     }
-    platform::set_file_attributes(path, *attributes & ~platform::attribute::read_only);
+    if (platform::set_file_attributes(path, *attributes & ~platform::attribute::read_only) != platform::DosError::None) {
+        state::show_message(message_set_attributes_failed);
+        return false;
+    }
     return true;
 }
 
@@ -53,7 +56,7 @@ Overwrite overwrite_with_zeros(platform::File& file, std::span<const std::uint8_
         bool sought = file.seek(static_cast<std::int64_t>(written), platform::SeekOrigin::Begin) >= 0;
         if (!sought || file.write(zeros.first(piece)) != static_cast<std::int64_t>(piece)) {
             state::show_message(state::message::write_failed);
-            file.close();
+            static_cast<void>(file.close());   // already failing: the first error is the one reported
             return Overwrite::Failed;
         }
         written += piece;

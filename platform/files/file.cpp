@@ -206,10 +206,11 @@ File FileFromDescriptor::adopt(HostDescriptor descriptor, std::string dos_path, 
 
 File::File() : m_state(std::make_unique<State>()) {}
 
+// A handle still open here has no caller left to tell; one that cares closes it first.
 File::~File()
 {
     if (is_open())
-        close();
+        static_cast<void>(close());
 }
 
 File::File(File&& other) noexcept : m_state(std::move(other.m_state)) {}
@@ -218,7 +219,7 @@ File& File::operator=(File&& other) noexcept
 {
     if (this != &other) {
         if (is_open())
-            close();
+            static_cast<void>(close());   // as in the destructor
         m_state = std::move(other.m_state);
     }
     return *this;

@@ -41,7 +41,7 @@ public:
     // Byte count (0 at the end of the file), or -1 on an error.
     std::int64_t read(std::span<std::uint8_t> buffer);
     // Byte count; less than asked (or -1) when the data could not be written.
-    std::int64_t write(std::span<const std::uint8_t> data);
+    [[nodiscard]] std::int64_t write(std::span<const std::uint8_t> data);
     // New position, or -1.
     std::int64_t seek(std::int64_t offset, SeekOrigin origin);
     std::int64_t size();
@@ -50,11 +50,11 @@ public:
     Result<std::int64_t> modification_time();
     Result<DosDateTime> date_time();
     // Sticks through the close that follows, as on DOS.
-    DosError set_date_time(DosDateTime packed);
+    [[nodiscard]] DosError set_date_time(DosDateTime packed);
 
     // Cuts the file to `length` bytes (zeros added when it is longer); the
     // position stays where it is. False when the host refused.
-    bool truncate(std::int64_t length);
+    [[nodiscard]] bool truncate(std::int64_t length);
 
     // Reads stop at offset `end` as at the end of the file (a negative value
     // lifts the limit); writing, seeking and size() are not affected.
@@ -76,10 +76,10 @@ public:
     // write-back of each stride is only started.
     void write_behind(std::uint64_t stride);
     // Writes the buffer out and makes the data reach the disk (fsync).
-    bool flush_to_disk();
+    [[nodiscard]] bool flush_to_disk();
     // False when buffered data could not be written, a background flush
     // failed or the host close failed; the handle is closed either way.
-    bool close();
+    [[nodiscard]] bool close();
 
 private:
     friend class FileFromDescriptor;

@@ -1,5 +1,6 @@
 #include "platform/files/file_attributes.h"
 
+#include "platform/files/internal/file_fault_points.h"
 #include "platform/files/internal/host_attributes.h"
 #include "platform/files/internal/host_descriptor.h"
 #include "platform/files/internal/host_lookup.h"
@@ -53,6 +54,8 @@ DosError set_file_attributes(std::string_view dos_path, std::uint8_t attributes)
     auto resolved = resolve_dos_path(dos_path, Lookup::Existing);
     if (!resolved)
         return resolved.error();
+    if (faults::attribute_change_fails(resolved->host_path))
+        return DosError::AccessDenied;
     const auto& status = resolved->status;
     const bool read_only = (attributes & attribute::read_only) != 0;
     if (S_ISLNK(status.st_mode))

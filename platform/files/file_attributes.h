@@ -25,7 +25,7 @@ constexpr std::uint8_t archive = 0x20;
 // with the archive bit), never as what it points to.
 Result<std::uint8_t> get_file_attributes(std::string_view dos_path);
 // Only the read-only bit changes anything on this platform; the others are accepted and ignored.
-DosError set_file_attributes(std::string_view dos_path, std::uint8_t attributes);
+[[nodiscard]] DosError set_file_attributes(std::string_view dos_path, std::uint8_t attributes);
 
 bool is_symbolic_link(std::string_view dos_path);
 

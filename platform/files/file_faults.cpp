@@ -70,6 +70,11 @@ bool read_fails(std::string_view host_path) { return ends_with(host_path, active
 
 bool open_fails(std::string_view host_path) { return ends_with(host_path, active().plan.unopenable_path_suffix); }
 
+bool attribute_change_fails(std::string_view host_path)
+{
+    return ends_with(host_path, active().plan.fixed_attributes_path_suffix);
+}
+
 bool close_fails()
 {
     auto& state = active();

@@ -20,6 +20,8 @@ struct Plan {
     std::optional<std::string> unreadable_path_suffix;
     // Opening a file whose host path ends with this text fails (AccessDenied).
     std::optional<std::string> unopenable_path_suffix;
+    // Setting the attributes of a file whose host path ends with this text fails (AccessDenied).
+    std::optional<std::string> fixed_attributes_path_suffix;
     // The n-th call of File::close from now reports failure.
     std::optional<int> failed_close_at;
     // The host refuses every rename with "different file systems".

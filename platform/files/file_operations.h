@@ -20,7 +20,7 @@ DosError rename_file(std::string_view old_dos_path, std::string_view new_dos_pat
 // and the new file still exists. A read-only target is replaced as well. The
 // new content takes the permissions of the target it replaces, or those of a
 // file the user creates (0666 less the umask) when there was none.
-DosError replace_file(std::string_view new_dos_path, std::string_view target_dos_path);
+[[nodiscard]] DosError replace_file(std::string_view new_dos_path, std::string_view target_dos_path);
 
 // Deletes a file (a symbolic link as itself). A read-only file is refused with
 // AccessDenied, as DOS refuses it; a directory is refused with AccessDenied.

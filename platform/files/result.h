@@ -9,7 +9,7 @@ namespace platform {
 
 // A value or the DOS error that prevented it.
 template<typename T>
-class Result {
+class [[nodiscard]] Result {
 public:
     Result(T value) : m_content(std::move(value)) {}
     Result(DosError error) : m_content(error) {}

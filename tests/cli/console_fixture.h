@@ -39,7 +39,11 @@ public:
         answers.pop_front();
         return answer;
     }
-    void write_output(std::string_view text) override { output += text; }
+    std::error_code write_output(std::string_view text) override
+    {
+        output += text;
+        return {};
+    }
     void write_error(std::string_view text) override { errors += text; }
     bool shows_progress() const override { return false; }
     void write_progress(std::string_view) override {}

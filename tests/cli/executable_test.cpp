@@ -17,11 +17,14 @@ fs::path program()
     return fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "cli" / "vorlex-cli";
 }
 
-// A running vorlex-cli with its standard input on a pipe and its output in files.
+// A running vorlex-cli with its standard input on a pipe and its output in
+// files (standard output in `standard_output` when one is named).
 class Process {
 public:
-    Process(const std::vector<std::string>& arguments, const fs::path& output_directory)
-        : m_output(output_directory / "stdout"), m_errors(output_directory / "stderr")
+    Process(const std::vector<std::string>& arguments, const fs::path& output_directory,
+            const fs::path& standard_output = {})
+        : m_output(standard_output.empty() ? output_directory / "stdout" : standard_output)
+        , m_errors(output_directory / "stderr")
     {
         int input[2];
         EXPECT_EQ(pipe2(input, O_CLOEXEC), 0);
@@ -118,6 +121,19 @@ TEST_F(Executable, ExitStatusOfUsageAndOfAFailure)
     EXPECT_NE(m_process->errors().find("Aufruf:"), std::string::npos);
     EXPECT_EQ(run_program({ "list", "missing.vx2" }, ""), 1);
     EXPECT_EQ(m_process->errors(), "Fehler beim Öffnen der Eingabe Datei !\n");
+}
+
+TEST_F(Executable, StandardOutputOnAFullDiskIsAFailure)
+{
+    write(work() / "a.txt", "eins");
+    write(work() / "b.txt", "zwei");
+    ASSERT_EQ(run_program({ "add", "x.vx2", "a.txt", "b.txt" }, "pw\n"), 0) << m_process->errors();
+
+    for (const char* command : { "list", "verify" }) {
+        Process process({ command, "x.vx2" }, base(), "/dev/full");
+        EXPECT_EQ(process.wait(), 1) << command;
+        EXPECT_EQ(process.errors(), "Fehler beim Schreiben der Ausgabe: kein Platz auf dem Datenträger.\n") << command;
+    }
 }
 
 TEST_F(Executable, ASignalDuringALongAddLeavesTheOldArchiveAndNoTemporaryFile)

@@ -28,8 +28,9 @@ public:
     {
         OperationContext& context = operation_context();
         close_archive_in();
+        // Still open only when the add is given up: the temporary archive is deleted next.
         if (context.archive_out && context.archive_out->is_open())
-            context.archive_out->close();
+            static_cast<void>(context.archive_out->close());
         context.archive_out.reset();
         if (!context.archive_out_path.empty() && delete_file(context.archive_out_path, true) != 0)
             state::show_message(state::message::delete_failed);
@@ -39,7 +40,7 @@ public:
     {
         auto& archive = operation_context().archive_in;
         if (archive && archive->is_open())
-            archive->close();
+            static_cast<void>(archive->close());   // only read: a failed close changes nothing
         archive.reset();
     }
 };

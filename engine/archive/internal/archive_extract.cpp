@@ -26,7 +26,7 @@ struct ArchiveInCloser {
     {
         auto& archive = operation_context().archive_in;
         if (archive && archive->is_open())
-            archive->close();
+            static_cast<void>(archive->close());   // only read: a failed close changes nothing
         archive.reset();
     }
 };

@@ -23,7 +23,7 @@ int list_archive(const std::string& archive_path)
             member_list(listing_line(current_header()));
         skip_member_data(*archive);
     }
-    archive->close();
+    static_cast<void>(archive->close());   // only read: a failed close changes nothing
     return 0;
 }
 

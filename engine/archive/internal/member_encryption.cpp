@@ -40,6 +40,12 @@ std::int32_t time_stamp_from(std::int64_t unix_seconds)
     return static_cast<std::int32_t>(unix_seconds);
 }
 
+// The source was only read: a close that fails loses nothing.
+void close_source(platform::File& source)
+{
+    static_cast<void>(source.close());
+}
+
 // Passes over a member whose data is already behind its reserved header:
 // the archive is cut back to where the header began.
 bool withdraw_member(platform::File& archive, std::int64_t header_position)
@@ -69,13 +75,13 @@ int encrypt_member()
     }
     auto modified = source->modification_time();
     if (!modified) {
-        source->close();
+        close_source(*source);
         state::show_message(state::message::date_time_query_failed);
         return 0;
     }
     std::int64_t length = source->size();
     if (length >= 0 && stored_size_for(static_cast<std::uint64_t>(length), state.use_des) > largest_stored_size) {
-        source->close();
+        close_source(*source);
         state::show_message(state::message::file_too_large);
         return 0;
     }
@@ -86,12 +92,17 @@ int encrypt_member()
     header.data_crc = 0;
     compose_member_header(header, method, 0, 0);
     if (header_position < 0 || !write_member_header(archive)) {
-        source->close();
+        close_source(*source);
         if (!state.abort_flag)
             fail_with(state::message::write_failed);
         return 0;
     }
     const std::int64_t data_position = archive.seek(0, platform::SeekOrigin::Current);
+    if (data_position < 0) {
+        close_source(*source);
+        fail_with(state::message::write_failed);
+        return 0;
+    }
 
     // The cipher writes straight behind the reserved header; a failure or a
     // cancel discards the whole temporary archive, so no partial member survives.
@@ -102,12 +113,16 @@ int encrypt_member()
     });
     int stopped = run_member_cipher(state.use_des, true, *source, archive);
     archive.observe_writes({});
-    source->close();
+    close_source(*source);
     if (stopped != 0 || state.abort_flag) {
         state.abort_flag = true;
         return 0;
     }
     const std::int64_t data_end = archive.seek(0, platform::SeekOrigin::Current);
+    if (data_end < 0) {
+        fail_with(state::message::write_failed);
+        return 0;
+    }
     const std::uint64_t stored = static_cast<std::uint64_t>(data_end - data_position);
     // The file may have grown while it was read.
     if (stored > largest_stored_size) {

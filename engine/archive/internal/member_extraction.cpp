@@ -177,7 +177,8 @@ void extract_member()
     if (!decrypt_checked(archive, *data_length, plain->file()))
         return;
 
-    plain->file().set_date_time(date_time);
+    // The date is set again, and checked, once the file is in its place.
+    static_cast<void>(plain->file().set_date_time(date_time));
     if (!plain->close()) {
         fail_with(state::message::write_failed);
         return;

@@ -15,7 +15,7 @@ enum class Placement { NeverReplace, Replace };
 // target. On failure the temporary copy is removed and the target is as
 // before. `source_status` is the source as it was looked up; a different
 // file found under its name is refused.
-DosError copy_into_place(const std::string& source_host_path, const struct stat& source_status,
-                         const std::string& target_host_path, Placement placement);
+[[nodiscard]] DosError copy_into_place(const std::string& source_host_path, const struct stat& source_status,
+                                       const std::string& target_host_path, Placement placement);
 
 }

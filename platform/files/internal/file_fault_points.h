@@ -13,6 +13,7 @@ std::size_t bytes_allowed_for_write(std::size_t requested);
 std::size_t bytes_allowed_for_copy(std::size_t requested);
 bool read_fails(std::string_view host_path);
 bool open_fails(std::string_view host_path);
+bool attribute_change_fails(std::string_view host_path);
 // Counts a call of File::close; true when this one is to fail.
 bool close_fails();
 bool rename_crosses_file_systems();

@@ -27,7 +27,7 @@ public:
     bool valid() const { return m_descriptor >= 0; }
     int release() { return std::exchange(m_descriptor, -1); }
     // The result of the host close: false when it reported an error.
-    bool close()
+    [[nodiscard]] bool close()
     {
         if (m_descriptor < 0)
             return true;

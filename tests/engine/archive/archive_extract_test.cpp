@@ -68,7 +68,7 @@ TEST_F(ArchiveExtract, RoundTripWithBothCiphersKeepsContentAndTime)
         auto extracted = platform::File::open("C:\\OUT\\SUB\\F9.BIN", platform::OpenMode::Read);
         ASSERT_TRUE(extracted.ok());
         EXPECT_EQ(*extracted->date_time(), platform::pack_dos_date_time({ 2001, 2, 3, 4, 5, 6 }));
-        extracted->close();
+        EXPECT_TRUE(extracted->close());
         EXPECT_EQ(ui.ciphers, std::vector<engine::Cipher>(names.size(), des ? engine::Cipher::Des : engine::Cipher::Srotor));
         EXPECT_EQ(ui.phases, std::vector<engine::Phase>(names.size(), engine::Phase::Decrypting));
         EXPECT_TRUE(temporary_files().empty());

@@ -90,8 +90,9 @@ protected:
         ui.clear();
         outcome.remaining = grand_total;
         outcome.result = cipher(*source, *destination, outcome.remaining, outcome.done);
-        source->close();
-        destination->close();
+        // The outcome is judged by what reached the file, whatever the closes say.
+        static_cast<void>(source->close());
+        static_cast<void>(destination->close());
         outcome.stored = read_host("OUT");
         outcome.reports = reports();
         return outcome;

@@ -14,14 +14,14 @@ protected:
         auto file = platform::File::open(dos, platform::OpenMode::Read);
         EXPECT_TRUE(file.ok());
         auto value = file->date_time();
-        file->close();
+        EXPECT_TRUE(file->close());
         return value.ok() ? *value : platform::DosDateTime {};
     }
     void set_date_time(const std::string& dos, platform::DosDateTime value)
     {
         auto file = platform::File::open(dos, platform::OpenMode::Write);
         ASSERT_TRUE(file.ok());
-        file->set_date_time(value);
+        ASSERT_EQ(file->set_date_time(value), platform::DosError::None);
         ASSERT_TRUE(file->close());
     }
 };

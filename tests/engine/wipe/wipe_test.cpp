@@ -207,6 +207,24 @@ TEST_F(Wipe, ReadOnlyFilesAreAskedAboutWithYesAllAndNo)
     }
 }
 
+TEST_F(Wipe, AReadOnlyFileThatCannotBeMadeWritableIsReportedAndLeftAlone)
+{
+    ScratchDrive::write(at("RO.TXT"), "data");
+    fs::permissions(at("RO.TXT"), fs::perms::owner_read);
+    ScratchDrive::write(at("NEXT.TXT"), "next");
+    ui.question_answers = { QuestionAnswer::Yes };
+    platform::faults::Plan plan;
+    plan.fixed_attributes_path_suffix = "RO.TXT";
+    platform::faults::install(plan);
+
+    EXPECT_EQ(wipe({ "RO.TXT", "NEXT.TXT" }, { 4, 4 }), 0);
+
+    EXPECT_EQ(ui.messages(), (std::vector<std::string> { "Fehler beim Setzen der Dateiattribute !" }));
+    EXPECT_EQ(ScratchDrive::names_in(drive.root()), (std::vector<std::string> { "RO.TXT" }));
+    EXPECT_EQ(ScratchDrive::read(at("RO.TXT")), "data");
+    EXPECT_EQ(fs::status(at("RO.TXT")).permissions(), fs::perms::owner_read);
+}
+
 TEST_F(Wipe, TheQuestionDisablesTheProgressDialogWhileItIsOpen)
 {
     ScratchDrive::write(at("RO.TXT"), "data");

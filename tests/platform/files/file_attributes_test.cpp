@@ -34,6 +34,19 @@ TEST_F(FileAttributesTest, ReadOnlyIsTheOwnersWriteBit)
     EXPECT_FALSE(exists("doc.txt"));
 }
 
+TEST_F(FileAttributesTest, AnInjectedRefusalLeavesThePermissionsAsTheyWere)
+{
+    write("doc.txt", "keep");
+    write("other.txt", "free");
+    std::filesystem::permissions(host("doc.txt"), std::filesystem::perms(0444));
+    faults::install(plan([](faults::Plan& p) { p.fixed_attributes_path_suffix = "doc.txt"; }));
+
+    EXPECT_EQ(set_file_attributes("D:\\doc.txt", attribute::normal), DosError::AccessDenied);
+    EXPECT_EQ(permissions("doc.txt"), 0444u);
+    EXPECT_EQ(set_file_attributes("D:\\other.txt", attribute::read_only), DosError::None);
+    EXPECT_EQ(get_file_attributes("D:\\other.txt").value(), attribute::read_only | attribute::archive);
+}
+
 TEST_F(FileAttributesTest, HiddenAndDirectoryBitsComeFromTheHost)
 {
     write(".profile", "");

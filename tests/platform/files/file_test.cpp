@@ -147,7 +147,7 @@ TEST_F(FileTest, AnObserverSeesEveryAcceptedByteInTheOrderWritten)
         EXPECT_EQ(short_file->write(pattern_bytes(size, 3)), static_cast<std::int64_t>(size / 2)) << size;
         short_file->observe_writes({});
         EXPECT_EQ(observed, size / 2) << size;
-        short_file->close();
+        static_cast<void>(short_file->close());   // what the observer saw is the point here
         faults::clear();
     }
 }

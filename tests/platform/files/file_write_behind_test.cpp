@@ -152,12 +152,12 @@ TEST_F(FileWriteBehindTest, AFailedBackgroundFlushIsAFailedWrite)
         // Once the flusher has failed, the writes that follow fail too, whenever that is.
         ASSERT_EQ(file->write(block), 65536);
         for (int i = 1; i < test.blocks; ++i)
-            file->write(block);
+            static_cast<void>(file->write(block));
         if (test.stopped_by_flush) {
             EXPECT_FALSE(file->flush_to_disk());
         }
         if (test.stopped_by_cut)
-            file->truncate(stride);
+            static_cast<void>(file->truncate(stride));   // fails or not, depending on when the flusher failed
         if (test.stopped_by_flush || test.stopped_by_cut) {
             EXPECT_EQ(file->write(block), -1);
         }
