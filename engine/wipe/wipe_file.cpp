@@ -40,7 +40,7 @@ bool make_writable_if_read_only(const std::string& path, const std::string& ansi
             return false;
     }
     if (platform::set_file_attributes(path, *attributes & ~platform::attribute::read_only) != platform::DosError::None) {
-        state::show_message(message_set_attributes_failed);
+        state::show_message(state::message::set_attributes_failed);
         return false;
     }
     return true;
