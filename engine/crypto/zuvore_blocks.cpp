@@ -72,7 +72,7 @@ template<int L, int... I>
 ZUVORE_INLINE int run_from(int index, Keys& key, std::uint8_t* column, std::integer_sequence<int, I...>)
 {
     int following = 0;
-    ((index == I ? (run<L, I>(key, column), following = (I + 32) % L, true) : false) || ...);
+    static_cast<void>(((index == I ? (run<L, I>(key, column), following = (I + 32) % L, true) : false) || ...));
     return following;
 }
 

@@ -91,7 +91,10 @@ bool IniDocument::set_value(std::string_view section, std::string_view key, std:
     if (!header) {
         if (!m_lines.empty() && parse(m_lines.size() - 1).kind != Kind::Blank)
             m_lines.push_back(new_line({}));
-        m_lines.push_back(new_line("[" + to_file(section) + "]"));
+        std::string header_line = "[";   // appended piece by piece: GCC 12 misreports "[" + string + "]" at -O3
+        header_line += to_file(section);
+        header_line += ']';
+        m_lines.push_back(new_line(header_line));
         m_lines.push_back(new_line(to_file(key) + "=" + to_file(value)));
         m_ends_with_line_feed = true;
         return true;

@@ -103,7 +103,9 @@ MessageResult fill_directory_listing(WindowHandle list, std::uint16_t attributes
         if (entry.attributes & attribute::directory) {
             if (!(attributes & listing::directory) || entry.name == ".")
                 continue;
-            text = "[" + oem_to_ansi(entry.name) + "]";
+            text = "[";   // appended piece by piece: GCC 12 misreports "[" + string + "]" at -O3
+            text += oem_to_ansi(entry.name);
+            text += ']';
         } else {
             if (!wants_files || !file_wanted(entry, attributes))
                 continue;
