@@ -1,5 +1,7 @@
 #pragma once
 
+#include "state/operation_state.h"
+
 // The controls of the progress dialog's template 7
 // (resources/vorlex20/dialogs/7.dlg) and the commands it handles.
 namespace dialogs {
@@ -28,10 +30,11 @@ constexpr int cancel = 2;
 constexpr unsigned start_timer = 332;
 }
 
+// The dialog starts the work by sending itself the operation's code as a command.
 namespace progress_command {
-constexpr int run_wipe = 325;
-constexpr int run_encryption = 326;
-constexpr int run_extraction = 327;
+constexpr int run_wipe = state::operation_wipe;
+constexpr int run_encryption = state::operation_encrypt;
+constexpr int run_extraction = state::operation_decrypt;
 constexpr int animation_step = 330;
 constexpr int show_success = 334;
 constexpr int show_cancelled = 335;

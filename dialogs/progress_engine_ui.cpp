@@ -16,26 +16,26 @@ namespace id = progress_dialog_id;
 
 namespace {
 
-// The status line's text of each phase in the string table.
+// The status line's text of each phase in the string table (0: none).
 int status_string(engine::Phase phase)
 {
     switch (phase) {
     case engine::Phase::Encrypting:
-        return 1000;
+        return state::message::status_encrypting;
     case engine::Phase::Storing:
-        return 1001;
+        return state::message::status_storing;
     case engine::Phase::Copying:
-        return 1002;
+        return state::message::status_copying;
     case engine::Phase::Decrypting:
-        return 1003;
+        return state::message::status_decrypting;
     case engine::Phase::Merging:
-        return 1004;
+        return state::message::status_merging;
     case engine::Phase::Wiping:
-        return 1005;
+        return state::message::status_wiping;
     case engine::Phase::Deleting:
-        return 1006;
+        return state::message::status_deleting;
     case engine::Phase::RemovingDirectories:
-        return 1007;
+        return state::message::status_removing_directories;
     }
     return 0;
 }

@@ -47,6 +47,16 @@ enum Number : int {
     encrypted_file_append = 126,
     finished_successfully = 127,
     operation_cancelled = 128,
+
+    // The status line of the running operation, one text per phase.
+    status_encrypting = 1000,
+    status_storing = 1001,
+    status_copying = 1002,
+    status_decrypting = 1003,
+    status_merging = 1004,
+    status_wiping = 1005,
+    status_deleting = 1006,
+    status_removing_directories = 1007,
 };
 
 }

@@ -118,6 +118,14 @@ TEST(MessageNumbers, EachNameGivesTheTextItSays)
         { encrypted_file_append, " ist eine chiffrierte Datei." },
         { finished_successfully, "Erfolgreich beendet" },
         { operation_cancelled, "Operation abgebrochen" },
+        { status_encrypting, "Chiffrieren" },
+        { status_storing, "Speichern" },
+        { status_copying, "Kopieren" },
+        { status_decrypting, "Dechiffrieren" },
+        { status_merging, "Mischen" },
+        { status_wiping, "Vernichten" },
+        { status_deleting, "einfaches L\xF6schen" },
+        { status_removing_directories, "Leere Verzeichnisse werden entfernt" },
     };
     for (const auto& c : notices) {
         auto text = state::load_string(c.number);
