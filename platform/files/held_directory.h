@@ -33,7 +33,8 @@ public:
     // left. Something on the way that is not a real directory: AccessDenied.
     [[nodiscard]] DosError make_directories_for(std::string_view name) const;
     // Puts the finished regular file `new_dos_path` in the place of `name` in
-    // one step (across file systems through a copy beside it). Whatever stood
+    // one step (across file systems through a copy beside it), the way down
+    // opened afresh and missing directories made again. Whatever stood
     // there, a symbolic link included, is replaced and never followed; a
     // directory there is AccessDenied. The file takes the permissions of a
     // regular file that it replaces, otherwise those of a file the user
