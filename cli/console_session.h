@@ -3,6 +3,8 @@
 #include "cli/console_ui.h"
 #include "cli/terminal.h"
 
+#include "platform/files/name_lookup.h"
+
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -10,8 +12,9 @@
 namespace cli {
 
 // What every command stands on: the drive table, the settings file, the
-// host working directory as the DOS current drive and directory, and the
-// console as the engines' user interface (installed for the session's life).
+// host working directory as the DOS current drive and directory, exact
+// names, and the console as the engines' user interface (installed for the
+// session's life).
 class ConsoleSession {
 public:
     explicit ConsoleSession(Terminal& terminal);
@@ -41,6 +44,8 @@ public:
     bool enter(const std::string& dos_directory);
 
 private:
+    // Every path given to the console is exact, as every Linux program takes it.
+    platform::ExactNames m_exact_names;
     Terminal& m_terminal;
     ConsoleUi m_ui;
     std::filesystem::path m_working_directory;

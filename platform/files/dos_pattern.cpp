@@ -1,12 +1,16 @@
 #include "platform/files/file_find.h"
 
+#include "platform/files/name_lookup.h"
 #include "platform/text_and_time/charset.h"
 
 namespace platform {
 
 namespace {
 
-bool same_letter(char a, char b) { return oem_upper_char(a) == oem_upper_char(b); }
+bool same_letter(char a, char b)
+{
+    return a == b || (current_name_lookup() == NameLookup::IgnoringCase && oem_upper_char(a) == oem_upper_char(b));
+}
 
 // "*" matches any run; "?" one character, or none at the end of the name or
 // before its dot, as DOS lets "FILE????.TXT" match "FILE1.TXT".

@@ -55,7 +55,8 @@ Result<std::string> full_dos_path(std::string_view dos_path);
 constexpr std::size_t max_dos_path = 259;
 
 // DOS path (OEM) to host path (UTF-8). Each component is looked up exactly
-// first, then ignoring case; a component that matches several names ignoring
+// first, then ignoring case (not while the thread's names are exact,
+// name_lookup.h); a component that matches several names ignoring
 // case and none exactly is ambiguous and fails (PathNotFound, or FileNotFound
 // for the last one). With `last_may_be_missing` a missing last component is
 // returned as typed (for creating it). A component with "?" or "*", or

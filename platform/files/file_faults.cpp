@@ -94,4 +94,12 @@ std::uint64_t write_behind_stride(std::uint64_t requested)
     return injected && requested != 0 ? *injected : requested;
 }
 
+bool openat2_missing() { return active().plan.openat2_missing; }
+
+void before_file_placed()
+{
+    if (active().plan.before_file_placed)
+        active().plan.before_file_placed();
+}
+
 }

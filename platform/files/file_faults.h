@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -33,6 +34,11 @@ struct Plan {
     // Files written behind flush in the background after this many bytes
     // instead of the stride they asked for, so that small files do so too.
     std::optional<std::uint64_t> write_behind_stride;
+    // The kernel answers openat2 with ENOSYS, as before Linux 5.6.
+    bool openat2_missing = false;
+    // Runs when a file is about to be placed below a held directory, before
+    // the way down to it is opened (a test swaps a directory for a link here).
+    std::function<void()> before_file_placed;
 };
 
 void install(const Plan& plan);

@@ -19,7 +19,8 @@ struct FindEntry {
 
 // MS-DOS find first / find next. The pattern is a DOS path whose last
 // component may hold "*" and "?" ("*.*" matches every name); names match
-// ignoring case. Entries are returned in name order.
+// ignoring case (exactly while the thread's names are exact, name_lookup.h).
+// Entries are returned in name order.
 //
 // Attribute mask: normal, read-only and archive entries always match; hidden,
 // system and directory entries match only when the mask holds their bit.
@@ -45,7 +46,8 @@ private:
     std::unique_ptr<State> m_state;
 };
 
-// Case-insensitive DOS wildcard match of one name component ("*.*" matches all).
+// DOS wildcard match of one name component ("*.*" matches all); letters match
+// ignoring case unless the calling thread's names are exact (name_lookup.h).
 bool dos_pattern_matches(std::string_view pattern, std::string_view name);
 
 }

@@ -19,16 +19,6 @@ namespace platform {
 
 namespace {
 
-mode_t process_umask()
-{
-    static const mode_t mask = [] {
-        mode_t current = ::umask(0);
-        ::umask(current);
-        return current;
-    }();
-    return mask;
-}
-
 bool same_identity(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
 // The data of a file that is about to take another's place reaches the disk first.

@@ -151,7 +151,8 @@ void extract_member()
         return;
     }
     const std::string directory = target_directory(state.output_name);
-    int output = create_output_file(name, directory);
+    auto target = platform::HeldDirectory::open(directory);
+    int output = target ? create_output_file(name, directory, *target) : 0;
     if (output == 0)
         state::show_message(state::message::create_failed);
     if (output != 1) {
@@ -177,15 +178,18 @@ void extract_member()
     if (!decrypt_checked(archive, *data_length, plain->file()))
         return;
 
-    // The date is set again, and checked, once the file is in its place.
-    static_cast<void>(plain->file().set_date_time(date_time));
+    // The file keeps its date and time when it takes the output's place, so the name is never opened again.
+    const bool dated = plain->file().set_date_time(date_time) == platform::DosError::None;
     if (!plain->close()) {
         fail_with(state::message::write_failed);
         return;
     }
-    int installed = install_output_file(plain->path(), directory + name, date_time);
-    if (installed == 0 || installed == state::message::set_attributes_failed)
+    int installed = install_output_file(plain->path(), name, *target);
+    if (installed == 0) {
         plain->release();
+        if (!dated)
+            installed = state::message::set_attributes_failed;
+    }
     state::show_message(installed);
 }
 

@@ -2,9 +2,7 @@
 
 #include "engine/context/engine_context.h"
 #include "platform/text_and_time/charset.h"
-#include "platform/files/file.h"
 #include "platform/files/file_attributes.h"
-#include "platform/files/file_operations.h"
 #include "platform/files/system_info.h"
 #include "state/messages.h"
 #include "state/operation_state.h"
@@ -13,9 +11,11 @@ namespace engine {
 
 namespace {
 
-bool names_same_file(const std::string& a, const std::string& b)
+// The plain comparison of the paths, and the identity of the file that stands under the name.
+bool names_same_file(const std::string& path, const std::string& name, const platform::HeldDirectory& target,
+                     const std::string& other)
 {
-    return !b.empty() && (a == b || platform::is_same_file(a, b));
+    return !other.empty() && (path == other || target.holds_same_file(name, other));
 }
 
 // -1 when the user passes the file over; 1 to go on; 0 when a string cannot be loaded (string_not_loaded shown).
@@ -40,65 +40,36 @@ int ask_before_overwriting(const std::string& name)
     return -1;
 }
 
-// Makes the missing directories of the path's directory part, from the left.
-// Something in the way that is not a real directory (a file, a symbolic link) fails.
-bool make_directories_of(const std::string& path, std::size_t first_own_separator)
-{
-    for (std::size_t at = path.find('\\', first_own_separator); at != std::string::npos;
-         at = path.find('\\', at + 1)) {
-        std::string directory = path.substr(0, at);
-        auto attributes = platform::get_file_attributes(directory);
-        if (!attributes) {
-            if (platform::make_directory(directory) != platform::DosError::None)
-                return false;
-            continue;
-        }
-        if (!(*attributes & platform::attribute::directory) || platform::is_symbolic_link(directory))
-            return false;
-    }
-    return true;
 }
 
-}
-
-int create_output_file(const std::string& name, const std::string& directory)
+int create_output_file(const std::string& name, const std::string& directory, const platform::HeldDirectory& target)
 {
     const std::string path = directory + name;
-    if (names_same_file(path, platform::module_path())) {
+    if (names_same_file(path, name, target, platform::module_path())) {
         state::show_notice(state::message::program_onto_itself);
         return -1;
     }
-    if (names_same_file(path, operation_context().current_archive_path)) {
+    if (names_same_file(path, name, target, operation_context().current_archive_path)) {
         state::show_notice(state::message::input_onto_itself);
         return -1;
     }
 
-    auto existing = platform::get_file_attributes(path);
+    auto existing = target.attributes_of(name);
     if (existing && state::operation_state().ask_overwrite) {
         int answer = ask_before_overwriting(name);
         if (answer != 1)
             return answer;
     }
-    if (!make_directories_of(path, directory.size()))
+    if (target.make_directories_for(name) != platform::DosError::None)
         return 0;
     if (existing && (*existing & (platform::attribute::read_only | platform::attribute::directory)))
         return 0;
     return 1;
 }
 
-int install_output_file(const std::string& temp_path, const std::string& output_path, platform::DosDateTime date_time)
+int install_output_file(const std::string& temp_path, const std::string& name, const platform::HeldDirectory& target)
 {
-    // The temporary file was made read-only; the output must not be.
-    if (platform::set_file_attributes(temp_path, platform::attribute::normal) != platform::DosError::None)
-        return state::message::create_failed;
-    if (platform::replace_file(temp_path, output_path) != platform::DosError::None)
-        return state::message::create_failed;
-    auto output = platform::File::open(output_path, platform::OpenMode::Write);
-    if (!output)
-        return state::message::set_attributes_failed;
-    bool dated = output->set_date_time(date_time) == platform::DosError::None;
-    bool closed = output->close();
-    return dated && closed ? 0 : state::message::set_attributes_failed;
+    return target.place_file(temp_path, name) == platform::DosError::None ? 0 : state::message::create_failed;
 }
 
 }

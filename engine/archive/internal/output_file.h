@@ -1,25 +1,29 @@
 #pragma once
 
-#include "platform/text_and_time/dos_date_time.h"
+#include "platform/files/held_directory.h"
 
 #include <string>
 
 // Where an extracted member goes. Nothing is written under the output name
 // until the member's data has been checked and decrypted into a temporary
-// file; then that file takes the output's place in one step.
+// file; then that file takes the output's place in one step. The output name
+// comes from the archive and is exact below the target directory: a file
+// whose name differs only in case is another file.
 namespace engine {
 
-// Decides whether `directory + name` may receive the member: 1 yes (its
-// directories exist now), -1 pass it over (the user said "&nein", or it is
-// the program or the archive being read: notice program_onto_itself /
-// input_onto_itself), 0 it cannot be created (the caller shows create_failed). A directory on the way that is a
-// symbolic link, or an existing output that is read-only or a directory, is 0.
-int create_output_file(const std::string& name, const std::string& directory);
+// Decides whether `name` below the target (`directory` as the user named it,
+// `target` held open) may receive the member: 1 yes (its directories exist
+// now), -1 pass it over (the user said "&nein", or it is the program or the
+// archive being read: notice program_onto_itself / input_onto_itself), 0 it
+// cannot be created (the caller shows create_failed). A directory on the way
+// that is a symbolic link, or an existing output that is read-only or a
+// directory, is 0.
+int create_output_file(const std::string& name, const std::string& directory, const platform::HeldDirectory& target);
 
-// Puts the finished temporary file in place of the output, with the member's
-// date and time. 0; create_failed when it could not be put in place (the
-// temporary file is still there, the output unchanged); set_attributes_failed
-// when it is in place but its date and time could not be set.
-int install_output_file(const std::string& temp_path, const std::string& output_path, platform::DosDateTime date_time);
+// Puts the finished temporary file in the place of `name` below the target,
+// replacing (never following) whatever stands there. 0; create_failed when it
+// could not be put in place (the temporary file is still there, the output
+// unchanged).
+int install_output_file(const std::string& temp_path, const std::string& name, const platform::HeldDirectory& target);
 
 }

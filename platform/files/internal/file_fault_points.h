@@ -22,5 +22,7 @@ bool temp_file_fails();
 bool background_flush_fails();
 // The stride a file written behind uses when it asks for `requested`.
 std::uint64_t write_behind_stride(std::uint64_t requested);
+bool openat2_missing();
+void before_file_placed();
 
 }

@@ -25,4 +25,14 @@ DosDateTime dos_date_time_of(std::int64_t unix_seconds)
     return pack_dos_date_time(LocalTime { 2107, 12, 31, 23, 59, 58 });
 }
 
+mode_t process_umask()
+{
+    static const mode_t mask = [] {
+        mode_t current = ::umask(0);
+        ::umask(current);
+        return current;
+    }();
+    return mask;
+}
+
 }

@@ -16,6 +16,9 @@ std::uint8_t dos_attributes_of(const struct stat& status, std::string_view host_
 
 bool is_read_only(const struct stat& status);
 
+// The permissions of a file the user creates are 0666 less this.
+mode_t process_umask();
+
 // The DOS date and time of a host time stamp; outside 1980 to 2107 the nearest end.
 DosDateTime dos_date_time_of(std::int64_t unix_seconds);
 

@@ -41,7 +41,8 @@ std::vector<std::string> names_ignoring_case(const std::string& directory, std::
     return names;
 }
 
-ComponentMatch find_component(const std::string& directory, const std::string& oem_component, const std::string& host_name)
+ComponentMatch find_component(const std::string& directory, const std::string& oem_component, const std::string& host_name,
+                              NameLookup names)
 {
     ComponentMatch result;
     auto exact = join_host_path(directory, host_name);
@@ -56,6 +57,8 @@ ComponentMatch find_component(const std::string& directory, const std::string& o
         result.host_errno = errno;
         return result;
     }
+    if (names == NameLookup::Exact)
+        return result;
     auto candidates = names_ignoring_case(directory, oem_component);
     if (candidates.size() > 1) {
         result.match = Match::Ambiguous;
@@ -71,15 +74,15 @@ ComponentMatch find_component(const std::string& directory, const std::string& o
 
 }
 
-Result<ResolvedPath> resolve_dos_path(std::string_view dos_path, Lookup lookup)
+Result<ResolvedPath> resolve_dos_path(std::string_view dos_path, Lookup lookup, NameLookup names)
 {
     auto parsed = parse_dos_path(dos_path);
     if (!parsed)
         return parsed.error();
-    return resolve_dos_path(*parsed, lookup);
+    return resolve_dos_path(*parsed, lookup, names);
 }
 
-Result<ResolvedPath> resolve_dos_path(const DosPath& path, Lookup lookup)
+Result<ResolvedPath> resolve_dos_path(const DosPath& path, Lookup lookup, NameLookup names)
 {
     const DriveRecord* record = drive_record(path.drive);
     if (!record)
@@ -102,7 +105,7 @@ Result<ResolvedPath> resolve_dos_path(const DosPath& path, Lookup lookup)
         if (!host_name)
             return creating ? DosError::AccessDenied : last ? DosError::FileNotFound : DosError::PathNotFound;
 
-        auto found = find_component(resolved.host_path, component, *host_name);
+        auto found = find_component(resolved.host_path, component, *host_name, names);
         switch (found.match) {
         case Match::Failed:
             if (found.host_errno == ENAMETOOLONG)

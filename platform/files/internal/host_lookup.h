@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/files/dos_path.h"
+#include "platform/files/name_lookup.h"
 #include "platform/files/result.h"
 
 #include <string>
@@ -21,14 +22,15 @@ struct ResolvedPath {
     struct stat status {};        // lstat of the last component, when it exists
 };
 
-// Each component is looked up exactly, then ignoring case (several matches
-// and no exact one: ambiguous, fails). A symbolic link is never passed
+// Each component is looked up exactly, then (with NameLookup::IgnoringCase)
+// ignoring case (several matches and no exact one: ambiguous, fails). A symbolic link is never passed
 // through: a component before the last must be a real directory.
 // Fails with InvalidDrive, PathNotFound, FileNotFound (the last component),
 // DriveNotReady (the drive's root is missing), FilenameTooLong; with
 // MayBeMissing, a last component that the host cannot hold, or that is
 // ambiguous, fails with AccessDenied.
-Result<ResolvedPath> resolve_dos_path(std::string_view dos_path, Lookup lookup);
-Result<ResolvedPath> resolve_dos_path(const DosPath& path, Lookup lookup);
+Result<ResolvedPath> resolve_dos_path(std::string_view dos_path, Lookup lookup,
+                                      NameLookup names = current_name_lookup());
+Result<ResolvedPath> resolve_dos_path(const DosPath& path, Lookup lookup, NameLookup names = current_name_lookup());
 
 }

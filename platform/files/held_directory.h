@@ -1,0 +1,51 @@
+#pragma once
+
+#include "platform/files/result.h"
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+namespace platform {
+
+// A directory the user named (an extraction's target), held open by its
+// descriptor. Names below it are DOS names (OEM, directories separated by
+// "\") taken exactly as written, and the way down to them is opened one
+// component at a time without ever passing a symbolic link: a directory
+// swapped for a link while an operation runs stops the operation instead of
+// leading it elsewhere. The user's own path down to the directory is found
+// as any DOS path is.
+class HeldDirectory {
+public:
+    // The directory that `dos_path` names. PathNotFound when it is not a directory.
+    static Result<HeldDirectory> open(std::string_view dos_path);
+    ~HeldDirectory();
+    HeldDirectory(HeldDirectory&&) noexcept;
+    HeldDirectory& operator=(HeldDirectory&&) noexcept;
+
+    // The DOS attributes of what stands under `name` (a link as a file, never
+    // what it points to); FileNotFound, or PathNotFound when a directory on
+    // the way is missing or is not a real directory.
+    Result<std::uint8_t> attributes_of(std::string_view name) const;
+    // True when `name` is the very file (device and inode) that `dos_path` names.
+    bool holds_same_file(std::string_view name, std::string_view dos_path) const;
+    // Makes the missing directories of `name`'s directory part, from the
+    // left. Something on the way that is not a real directory: AccessDenied.
+    [[nodiscard]] DosError make_directories_for(std::string_view name) const;
+    // Puts the finished regular file `new_dos_path` in the place of `name` in
+    // one step (across file systems through a copy beside it), the way down
+    // opened afresh and missing directories made again. Whatever stood
+    // there, a symbolic link included, is replaced and never followed; a
+    // directory there is AccessDenied. The file takes the permissions of a
+    // regular file that it replaces, otherwise those of a file the user
+    // creates (0666 less the umask); its times are kept. On failure `name` is
+    // unchanged and the new file still exists.
+    [[nodiscard]] DosError place_file(std::string_view new_dos_path, std::string_view name) const;
+
+private:
+    HeldDirectory();
+    struct State;
+    std::unique_ptr<State> m_state;
+};
+
+}

@@ -1,0 +1,167 @@
+#include "tests/platform/files/file_layer_fixture.h"
+
+#include "platform/files/file_attributes.h"
+#include "platform/files/held_directory.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace platform;
+
+namespace {
+
+// Each case runs with openat2 and with the per-component O_NOFOLLOW fallback of older kernels.
+class HeldDirectoryTest : public FileLayerTest, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override
+    {
+        FileLayerTest::SetUp();
+        faults::install(plan([](faults::Plan& p) { p.openat2_missing = GetParam(); }));
+        std::filesystem::create_directories(host("target"));
+        std::filesystem::create_directories(host("outside"));
+    }
+
+    HeldDirectory target() const
+    {
+        auto held = HeldDirectory::open("D:\\TARGET");   // the user's own path: found ignoring case
+        EXPECT_TRUE(held.ok());
+        return std::move(held.value());
+    }
+
+    // A finished file, as the engine's temporary files are: read-only, dated.
+    std::string finished_file(const std::string& content, const std::string& name = "NEW.TMP") const
+    {
+        write(name, content);
+        ::chmod(host(name).c_str(), 0400);
+        return "D:\\" + name;
+    }
+};
+
+TEST_P(HeldDirectoryTest, NamesBelowAreExact)
+{
+    write("target/Readme.txt", "mixed case");
+    write("target/Dok/a.txt", "in Dok");
+    auto held = target();
+
+    EXPECT_TRUE(held.attributes_of("Readme.txt").ok());
+    EXPECT_EQ(held.attributes_of("README.TXT").error(), DosError::FileNotFound);
+    EXPECT_EQ(held.attributes_of("dok\\a.txt").error(), DosError::PathNotFound);
+
+    ASSERT_EQ(held.make_directories_for("dok\\a.txt"), DosError::None);
+    ASSERT_EQ(held.place_file(finished_file("upper"), "README.TXT"), DosError::None);
+    ASSERT_EQ(held.place_file(finished_file("lower dok"), "dok\\a.txt"), DosError::None);
+    EXPECT_EQ(read("target/Readme.txt"), "mixed case");
+    EXPECT_EQ(read("target/README.TXT"), "upper");
+    EXPECT_EQ(read("target/Dok/a.txt"), "in Dok");
+    EXPECT_EQ(read("target/dok/a.txt"), "lower dok");
+    EXPECT_FALSE(exists("NEW.TMP"));
+}
+
+TEST_P(HeldDirectoryTest, PlacingGivesTheFileTheModeOfWhatItReplaces)
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    const mode_t created = 0666 & ~mask;
+    write("target/kept.txt", "old");
+    ::chmod(host("target/kept.txt").c_str(), 0640);
+    write("outside/secret.txt", "not to be touched");
+    ::chmod(host("outside/secret.txt").c_str(), 0600);
+    std::filesystem::create_symlink(host("outside/secret.txt"), host("target/link.txt"));
+    std::filesystem::create_symlink(host("outside/nothing"), host("target/dangling.txt"));
+    auto held = target();
+
+    struct Case {
+        std::string name;
+        mode_t mode;
+    };
+    const Case cases[] = { { "kept.txt", 0640 }, { "link.txt", created }, { "dangling.txt", created }, { "new.txt", created } };
+    for (const auto& c : cases) {
+        ASSERT_EQ(held.place_file(finished_file("content of " + c.name), c.name), DosError::None) << c.name;
+        EXPECT_FALSE(std::filesystem::is_symlink(host("target/" + c.name))) << c.name;
+        EXPECT_EQ(read("target/" + c.name), "content of " + c.name);
+        EXPECT_EQ(permissions("target/" + c.name), c.mode) << c.name;
+    }
+    EXPECT_EQ(read("outside/secret.txt"), "not to be touched");
+    EXPECT_EQ(permissions("outside/secret.txt"), 0600u);
+    EXPECT_FALSE(exists("outside/nothing"));
+
+    std::filesystem::create_directories(host("target/dir"));
+    EXPECT_EQ(held.place_file(finished_file("x"), "dir"), DosError::AccessDenied);
+    EXPECT_TRUE(exists("NEW.TMP"));
+}
+
+TEST_P(HeldDirectoryTest, ALinkOnTheWayDownIsNeverPassed)
+{
+    std::filesystem::create_symlink(host("outside"), host("target/sub"));
+    auto held = target();
+
+    EXPECT_EQ(held.attributes_of("sub\\x.txt").error(), DosError::PathNotFound);
+    EXPECT_EQ(held.make_directories_for("sub\\deeper\\x.txt"), DosError::AccessDenied);
+    EXPECT_EQ(held.place_file(finished_file("x"), "sub\\x.txt"), DosError::AccessDenied);
+    EXPECT_EQ(entries_in("outside"), 0u);
+    EXPECT_TRUE(exists("NEW.TMP"));
+}
+
+// The race of a checked way: the directories are made, then a middle one is
+// swapped for a link just before the file is placed.
+TEST_P(HeldDirectoryTest, ADirectorySwappedForALinkBeforePlacingStopsThePlacing)
+{
+    auto held = target();
+    ASSERT_EQ(held.make_directories_for("a\\b\\x.txt"), DosError::None);
+    faults::Plan swap = plan([this](faults::Plan& p) {
+        p.openat2_missing = GetParam();
+        p.before_file_placed = [this] {
+            std::filesystem::rename(host("target/a"), host("moved"));
+            std::filesystem::create_directories(host("outside/b"));
+            std::filesystem::create_symlink(host("outside"), host("target/a"));
+        };
+    });
+    faults::install(swap);
+
+    EXPECT_EQ(held.place_file(finished_file("x"), "a\\b\\x.txt"), DosError::AccessDenied);
+    EXPECT_EQ(entries_in("outside/b"), 0u);
+    EXPECT_EQ(entries_in("moved/b"), 0u);
+    EXPECT_TRUE(exists("NEW.TMP"));
+}
+
+TEST_P(HeldDirectoryTest, AcrossFileSystemsTheCopyGoesThroughTheDirectoryReached)
+{
+    write("target/sub/old.txt", "old");
+    std::filesystem::create_symlink(host("outside"), host("target/sub/link.txt"));
+    auto held = target();
+    faults::install(plan([](faults::Plan& p) {
+        p.openat2_missing = GetParam();
+        p.cross_device_rename = true;
+    }));
+
+    ASSERT_EQ(held.place_file(finished_file("copied"), "sub\\link.txt"), DosError::None);
+    EXPECT_FALSE(std::filesystem::is_symlink(host("target/sub/link.txt")));
+    EXPECT_EQ(read("target/sub/link.txt"), "copied");
+    EXPECT_EQ(entries_in("target/sub"), 2u);
+    EXPECT_EQ(entries_in("outside"), 0u);
+    EXPECT_FALSE(exists("NEW.TMP"));
+}
+
+TEST_P(HeldDirectoryTest, TheIdentityOfANameBelowIsThatOfItsOwnEntry)
+{
+    write("target/archive.vx2", "archive");
+    std::filesystem::create_symlink(host("target/archive.vx2"), host("target/link.vx2"));
+    auto held = target();
+    EXPECT_TRUE(held.holds_same_file("archive.vx2", "D:\\TARGET\\ARCHIVE.VX2"));
+    EXPECT_FALSE(held.holds_same_file("link.vx2", "D:\\TARGET\\ARCHIVE.VX2"));
+    EXPECT_FALSE(held.holds_same_file("ARCHIVE.VX2", "D:\\TARGET\\ARCHIVE.VX2"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Openat2, HeldDirectoryTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "WithoutOpenat2" : "WithOpenat2"; });
+
+using HeldDirectoryOpenTest = FileLayerTest;
+
+TEST_F(HeldDirectoryOpenTest, AHeldDirectoryMustBeADirectory)
+{
+    write("file.txt", "x");
+    EXPECT_EQ(HeldDirectory::open("D:\\FILE.TXT").error(), DosError::PathNotFound);
+    EXPECT_EQ(HeldDirectory::open("D:\\MISSING").error(), DosError::PathNotFound);
+}
+
+}
