@@ -64,8 +64,10 @@ bool initialise(WindowHandle dialog)
     show_figure(dialog, id::dos_version, state::message::dos_version_label, version_text(figures.dos_version()));
     show_figure(dialog, id::free_memory, state::message::free_memory_label,
                 std::to_string(figures.free_memory_bytes() >> 10) + " KB");
-    std::uint32_t free_share = std::min(heap_free_percent("USER"), heap_free_percent("GDI"));
-    show_figure(dialog, id::free_resources, state::message::free_resources_label, std::to_string(free_share) + "%");
+    std::uint32_t user = heap_free_percent("USER");
+    std::uint32_t gdi = heap_free_percent("GDI");
+    show_figure(dialog, id::free_resources, state::message::free_resources_label,
+                std::to_string(std::min(user, gdi)) + "%");
     return true;
 }
 

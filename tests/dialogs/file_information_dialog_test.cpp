@@ -241,7 +241,7 @@ TEST(FileDescription, ReadsStopAtTheFilesEnd)
     const Case cases[] = {
         { "empty file", "", FileKind::NotExecutable },
         { "one byte", "M", FileKind::NotExecutable },
-        { "text", "MZ is not how this starts", FileKind::NotExecutable },
+        { "text", "Ein Brief, kein Programm", FileKind::NotExecutable },
         { "only the signature", "MZ", FileKind::DosProgram },
         { "too short for the word at 24", std::string("MZ") + std::string(23, '\0'), FileKind::DosProgram },
         { "no word at 60", described.substr(0, 60), FileKind::UndescribedProgram },

@@ -45,7 +45,8 @@ protected:
 
     static std::string current_directory()
     {
-        return platform::current_directory(platform::current_drive()).value_or("?");
+        auto directory = platform::current_directory(platform::current_drive());
+        return directory ? *directory : "?";
     }
 
     static Shown shown_in(UiHarness& h, WindowHandle dialog)
