@@ -7,7 +7,9 @@
 #include "state/messages.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace dialogs {
 
@@ -53,6 +55,15 @@ int processor_label(std::uint32_t flags)
     return state::message::processor_8086;
 }
 
+// The free share of a module's local heap in percent, truncated.
+std::uint32_t heap_free_percent(std::string_view module)
+{
+    HeapSpace space = system_figures().heap_space(module);
+    if (space.total == 0)
+        return 0;
+    return static_cast<std::uint32_t>(std::uint64_t{space.free} * 100 / space.total);
+}
+
 bool initialise(WindowHandle dialog)
 {
     SystemFigures& figures = system_figures();
@@ -71,14 +82,6 @@ bool initialise(WindowHandle dialog)
     return true;
 }
 
-}
-
-std::uint32_t heap_free_percent(std::string_view module)
-{
-    HeapSpace space = system_figures().heap_space(module);
-    if (space.total == 0)
-        return 0;
-    return static_cast<std::uint32_t>(std::uint64_t{space.free} * 100 / space.total);
 }
 
 bool ABOUTDLGPROC(WindowHandle dialog, MessageId message, WordParam word, LongParam)

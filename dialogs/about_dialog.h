@@ -3,17 +3,11 @@
 #include "platform/ui/handles.h"
 #include "platform/ui/message.h"
 
-#include <cstdint>
-#include <string_view>
-
 // The about dialog (template 3): the program's name, version and icons, and a
 // short report on the system taken from system_figures(); closed with OK.
 namespace dialogs {
 
 bool ABOUTDLGPROC(platform::ui::WindowHandle dialog, platform::ui::MessageId message, platform::ui::WordParam word,
                   platform::ui::LongParam long_parameter);
-
-// The free share of a module's local heap in percent, truncated.
-std::uint32_t heap_free_percent(std::string_view module);
 
 }
