@@ -30,6 +30,7 @@ enum Number : int {
     file_too_large = 20,
     invalid_member_name = 21,
     invalid_user_password = 22,
+    path_too_long = 28,
     // Built in, so that they can be shown when the resources fail.
     no_memory = 201,
     memory_lock_failed = 202,
@@ -47,6 +48,25 @@ enum Number : int {
     encrypted_file_append = 126,
     finished_successfully = 127,
     operation_cancelled = 128,
+
+    // The about dialog's report on the system.
+    mode_enhanced = 81,
+    mode_standard = 82,
+    mode_real = 83,
+    processor_8086 = 84,
+    processor_80186 = 85,
+    processor_80286 = 86,
+    processor_80386 = 87,
+    processor_80486 = 88,
+    windows_version_label = 89,
+    dos_version_label = 90,
+    free_memory_label = 91,
+    free_resources_label = 92,
+
+    // The file information dialog's descriptions of files without one of their own.
+    describe_dos_program = 109,
+    describe_not_executable = 110,
+    describe_windows_program = 111,
 
     // The status line of the running operation, one text per phase.
     status_encrypting = 1000,

@@ -2,6 +2,7 @@
 
 #include "platform/memory/secret_text.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -9,6 +10,10 @@
 // The process-wide values through which the dialogs, the progress dialog and
 // the engines hand an operation to each other.
 namespace state {
+
+// The path values (start_directory, input_path, output_name) hold at most
+// this many characters; a longer path is refused, never cut.
+constexpr std::size_t path_value_limit = 255;
 
 enum OperationCode : int { operation_none = 0, operation_wipe = 325, operation_encrypt = 326, operation_decrypt = 327 };
 

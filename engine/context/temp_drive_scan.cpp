@@ -10,7 +10,25 @@
 namespace engine {
 
 namespace {
+
 constexpr int drive_letters = 26;
+constexpr int probe_names = 100;
+
+// A file of the user's that happens to be called "~~toto" is left alone: the
+// probe takes the next name that does not exist yet ("~~toto1" to "~~toto99").
+bool probe_current_directory(int drive)
+{
+    std::string base { static_cast<char>('A' + drive), ':' };
+    base += "~~toto";
+    for (int attempt = 0; attempt < probe_names; ++attempt) {
+        std::string probe = attempt == 0 ? base : base + std::to_string(attempt);
+        platform::DosError result = platform::probe_new_file(probe);
+        if (result != platform::DosError::FileExists)
+            return result == platform::DosError::None;
+    }
+    return false;
+}
+
 }
 
 int drive_usable(int drive, platform::DriveType type, bool network_allowed)
@@ -24,9 +42,7 @@ int drive_usable(int drive, platform::DriveType type, bool network_allowed)
         return 1;
     if (type == DriveType::Remote && !network_allowed)
         return 0;
-    std::string probe { static_cast<char>('A' + drive), ':' };
-    probe += "~~toto";
-    return platform::probe_new_file(probe) == platform::DosError::None ? 1 : 0;
+    return probe_current_directory(drive) ? 1 : 0;
 }
 
 std::optional<std::uint64_t> drive_free_bytes(int drive)

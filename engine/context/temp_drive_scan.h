@@ -9,8 +9,9 @@
 namespace engine {
 
 // 1 when the drive (0 = A) may receive files: fixed drives always; removable
-// drives, and remote ones when allowed, only when a probe file "~~toto" can be
-// created (and is deleted again) in the drive's current directory.
+// drives, and remote ones when allowed, only when a probe file can be created
+// (and is deleted again) in the drive's current directory: "~~toto", or the
+// next free name when a file of that name exists, which is never touched.
 int drive_usable(int drive, platform::DriveType type, bool network_allowed);
 // Free bytes of the drive (1 = A), or nullopt when the query fails.
 std::optional<std::uint64_t> drive_free_bytes(int drive);

@@ -1,6 +1,7 @@
 #include "platform/files/drives.h"
 
 #include "platform/files/internal/drive_state.h"
+#include "platform/files/internal/file_fault_points.h"
 #include "platform/files/internal/host_lookup.h"
 
 #include <array>
@@ -132,6 +133,8 @@ Result<std::uint64_t> drive_free_bytes(int drive)
     const DriveRecord* record = drive_record(drive);
     if (!record)
         return DosError::InvalidDrive;
+    if (auto reported = faults::reported_free_space())
+        return *reported;
     auto directory = resolve_dos_path(DosPath { drive, record->current_directory }, Lookup::Existing);
     if (!directory)
         return directory.error();

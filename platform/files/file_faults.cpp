@@ -86,6 +86,8 @@ bool rename_crosses_file_systems() { return active().plan.cross_device_rename; }
 
 bool temp_file_fails() { return active().plan.temp_files_fail; }
 
+std::optional<std::uint64_t> reported_free_space() { return active().plan.reported_free_space; }
+
 bool background_flush_fails() { return background_flushes_failing; }
 
 std::uint64_t write_behind_stride(std::uint64_t requested)

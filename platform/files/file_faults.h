@@ -17,6 +17,8 @@ struct Plan {
     // Bytes that all files together may still receive; a write past it comes
     // short, as on a full disk.
     std::optional<std::uint64_t> disk_space;
+    // Every drive reports this many free bytes to the free-space query.
+    std::optional<std::uint64_t> reported_free_space;
     // Reads of a file whose host path ends with this text fail (-1).
     std::optional<std::string> unreadable_path_suffix;
     // Opening a file whose host path ends with this text fails (AccessDenied).

@@ -3,6 +3,10 @@
 #include "platform/files/drives.h"
 #include "platform/files/internal/host_to_dos.h"
 
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/sysinfo.h>
 #include <unistd.h>
 
 namespace platform {
@@ -11,6 +15,32 @@ namespace platform {
 std::uint16_t dos_version() { return 5; }
 
 int bios_diskette_count() { return 2; }
+
+std::uint16_t windows_version() { return 0x0A03; }
+
+std::uint32_t windows_flags()
+{
+    return windows_flag::protected_mode | windows_flag::enhanced_mode | windows_flag::cpu_80486;
+}
+
+std::uint64_t available_memory_bytes()
+{
+    std::ifstream meminfo("/proc/meminfo");
+    std::string line;
+    while (std::getline(meminfo, line)) {
+        if (!line.starts_with("MemAvailable:"))
+            continue;
+        std::istringstream fields(line.substr(line.find(':') + 1));
+        std::uint64_t kilobytes = 0;
+        if (fields >> kilobytes)
+            return kilobytes * 1024;
+    }
+    // Kernels before 3.14 have no MemAvailable; free memory is the nearest figure they give.
+    struct sysinfo info {};
+    if (::sysinfo(&info) != 0)
+        return 0;
+    return static_cast<std::uint64_t>(info.freeram) * info.mem_unit;
+}
 
 std::string module_host_path()
 {

@@ -37,6 +37,7 @@ const StyleWords& static_words()
     static const StyleWords words = {
         {"left", static_style::left},   {"center", static_style::center},
         {"right", static_style::right}, {"simple", static_style::simple},
+        {"icon", static_style::icon},
         {"left-no-wrap", static_style::left_no_word_wrap}, {"no-prefix", static_style::no_prefix},
         {"black-frame", static_style::black_frame}, {"grey-frame", static_style::grey_frame},
         {"white-frame", static_style::white_frame}, {"black-rect", static_style::black_rectangle},

@@ -103,6 +103,11 @@ void close_paint_target(PaintContext context)
     targets().erase(found);
 }
 
+std::size_t paint_target_count()
+{
+    return targets().size();
+}
+
 void close_all_paint_targets_of(WindowHandle window)
 {
     std::erase_if(targets(), [window](auto& entry) {

@@ -134,6 +134,16 @@ std::vector<WindowHandle> top_level_windows()
     return result;
 }
 
+std::size_t window_count()
+{
+    std::size_t count = 0;
+    for (const auto& [value, record] : state().windows) {
+        if (!record->destroyed)
+            ++count;
+    }
+    return count;
+}
+
 void register_builtin_class(WindowClass window_class, WidgetFactory factory)
 {
     std::string key = class_key(window_class.name);

@@ -31,6 +31,8 @@ bool register_vorlex20_pictures()
             && std::all_of(picture.name.begin(), picture.name.end(), [](unsigned char c) { return std::isdigit(c); });
         if (numbered)
             all = platform::ui::register_bitmap(std::stoi(std::string(picture.name)), picture.png) && all;
+        else
+            all = platform::ui::register_icon(picture.name, picture.png) && all;
     }
     return all;
 }

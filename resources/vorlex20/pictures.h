@@ -18,8 +18,8 @@ struct EmbeddedPicture {
 std::span<const EmbeddedPicture> vorlex20_pictures();
 std::optional<std::string_view> vorlex20_picture(std::string_view name);
 
-// Hands every numbered picture to the window system's bitmap store; false
-// when one of them was refused.
+// Hands every numbered picture to the window system's bitmap store and every
+// icon to its icon store; false when one of them was refused.
 bool register_vorlex20_pictures();
 
 }

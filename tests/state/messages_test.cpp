@@ -97,6 +97,7 @@ TEST(MessageNumbers, EachNameGivesTheTextItSays)
         { file_too_large, "Fehler: Die Datei ist zu gro\xDF" },
         { invalid_member_name, "Fehler: Ung\xFCltiger Dateiname im Archiv" },
         { invalid_user_password, "Fehler: Ung\xFCltiges Benutzerpasswort" },
+        { path_too_long, "Fehler: Der Pfad ist zu lang" },
         { no_memory, "Fehler beim Allocieren von Speicher" },
         { memory_lock_failed, "Fehler beim Sperren" },
         { string_not_loaded, "Fehler beim Laden einer StringRessource" },

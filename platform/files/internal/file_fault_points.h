@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 // Where the file layer asks the installed fault plan whether to fail.
@@ -18,6 +19,8 @@ bool attribute_change_fails(std::string_view host_path);
 bool close_fails();
 bool rename_crosses_file_systems();
 bool temp_file_fails();
+// The free bytes every drive is to report, when the plan fixes them.
+std::optional<std::uint64_t> reported_free_space();
 // Asked from a file's flusher thread.
 bool background_flush_fails();
 // The stride a file written behind uses when it asks for `requested`.

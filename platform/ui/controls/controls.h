@@ -26,6 +26,7 @@ namespace static_style {
 constexpr std::uint32_t left = 0x00;
 constexpr std::uint32_t center = 0x01;
 constexpr std::uint32_t right = 0x02;
+constexpr std::uint32_t icon = 0x03;     // the text names the icon
 constexpr std::uint32_t black_rectangle = 0x04;
 constexpr std::uint32_t grey_rectangle = 0x05;
 constexpr std::uint32_t white_rectangle = 0x06;

@@ -1,3 +1,4 @@
+#include "platform/ui/internal/bitmap_images.h"
 #include "platform/ui/internal/builtin_controls.h"
 #include "platform/ui/internal/colours.h"
 #include "platform/ui/controls/controls.h"
@@ -33,6 +34,10 @@ protected:
             break;
         case static_style::white_rectangle:
             painter.fillRect(area, highlight_colour());
+            break;
+        case static_style::icon:
+            if (auto image = icon_image(record->text))
+                painter.drawImage(0, 0, *image);
             break;
         case static_style::black_frame:
         case static_style::grey_frame:

@@ -43,6 +43,11 @@ bool delete_font(FontHandle font)
     return fonts().fonts.erase(font.value) > 0;
 }
 
+std::size_t font_count()
+{
+    return fonts().fonts.size();
+}
+
 QFont dialog_font()
 {
     QFont font(QStringLiteral("DejaVu Sans"));

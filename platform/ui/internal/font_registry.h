@@ -6,6 +6,7 @@
 
 #include <QFont>
 
+#include <cstddef>
 #include <optional>
 
 namespace platform::ui {
@@ -13,6 +14,7 @@ namespace platform::ui {
 FontHandle register_font(const QFont& font);
 std::optional<QFont> font_of(FontHandle font);
 bool delete_font(FontHandle font);
+std::size_t font_count();
 
 // DejaVu Sans at the size of the old dialog font ("System 10").
 QFont dialog_font();

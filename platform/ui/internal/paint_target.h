@@ -4,6 +4,8 @@
 
 #include "platform/ui/handles.h"
 
+#include <cstddef>
+
 class QPainter;
 class QPaintDevice;
 
@@ -20,5 +22,7 @@ WindowHandle paint_target_window(PaintContext context);
 // opened here too, so that every context has one numbering.
 PaintContext open_paint_target(QPaintDevice* device);
 void close_paint_target(PaintContext context);
+// Contexts open now.
+std::size_t paint_target_count();
 
 }

@@ -77,6 +77,8 @@ WindowRecord* record_of_widget(const QObject* object);
 QWidget* widget_of(WindowHandle window);
 std::vector<WindowHandle> child_windows(WindowHandle parent);
 std::vector<WindowHandle> top_level_windows();
+// Windows that exist now, children included.
+std::size_t window_count();
 
 // The widget that stands for a top-level window on the desktop (its frame
 // when it has a menu bar, otherwise its widget); nullptr when there is none.

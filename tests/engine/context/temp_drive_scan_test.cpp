@@ -82,18 +82,22 @@ TEST_F(TempDriveScan, WhichDrivesMayTakeFiles)
     }
 }
 
-TEST_F(TempDriveScan, TheProbeNeverTouchesAnExistingFileOrFollowsALink)
+TEST_F(TempDriveScan, TheProbeTakesAnotherNameBesideAnExistingFileOrLinkAndLeavesItAlone)
 {
     fs::path media = drive.outside() / "media";
     ScratchDrive::write(media / "~~toto", "a file of the user");
+    ScratchDrive::write(media / "~~toto1", "another file of the user");
     platform::set_drive_table({ { 'C', drive.root().string(), DriveType::Fixed }, { 'E', media.string(), DriveType::Removable } });
-    EXPECT_EQ(engine::drive_usable(4, DriveType::Removable, false), 0);
+    EXPECT_EQ(engine::drive_usable(4, DriveType::Removable, false), 1);
     EXPECT_EQ(ScratchDrive::read(media / "~~toto"), "a file of the user");
+    EXPECT_EQ(ScratchDrive::read(media / "~~toto1"), "another file of the user");
+    EXPECT_EQ(ScratchDrive::names_in(media), (std::vector<std::string> { "~~toto", "~~toto1" }));
 
     fs::remove(media / "~~toto");
     fs::create_symlink(drive.outside() / "planted", media / "~~toto");
-    EXPECT_EQ(engine::drive_usable(4, DriveType::Removable, false), 0);
+    EXPECT_EQ(engine::drive_usable(4, DriveType::Removable, false), 1);
     EXPECT_FALSE(fs::exists(drive.outside() / "planted"));
+    EXPECT_EQ(ScratchDrive::names_in(media), (std::vector<std::string> { "~~toto", "~~toto1" }));
 }
 
 TEST_F(TempDriveScan, NetworkDrivesAreSkippedWithoutTheSettingEvenWhenEmptiest)
