@@ -30,6 +30,8 @@ enum Number : int {
     file_too_large = 20,
     invalid_member_name = 21,
     invalid_user_password = 22,
+    protection_key_failed = 30,
+    default_password_not_stored = 31,
     // Built in, so that they can be shown when the resources fail.
     no_memory = 201,
     memory_lock_failed = 202,
@@ -47,6 +49,7 @@ enum Number : int {
     encrypted_file_append = 126,
     finished_successfully = 127,
     operation_cancelled = 128,
+    user_password_differs = 132,
 
     // The status line of the running operation, one text per phase.
     status_encrypting = 1000,

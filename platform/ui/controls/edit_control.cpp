@@ -7,6 +7,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
+#include <optional>
+
 namespace platform::ui {
 
 namespace {
@@ -48,6 +50,18 @@ char converted_character(const WindowRecord& record, char character)
     if (record.style & edit_style::oem_convert)
         character = oem_to_ansi(ansi_to_oem(std::string(1, character)))[0];
     return character;
+}
+
+// Pasted characters the Windows character set lacks are left out, as typing them does nothing.
+std::string windows_characters_of(const QString& text)
+{
+    std::string kept;
+    for (char32_t code_point : text.toUcs4()) {
+        std::optional<std::string> character = utf8_to_ansi(QString::fromUcs4(&code_point, 1).toStdString());
+        if (character)
+            kept += *character;
+    }
+    return kept;
 }
 
 void type_character(WindowRecord& record, char character)
@@ -193,7 +207,7 @@ QWidget* make_edit_widget(WindowRecord& record, QWidget* parent)
             return;
         std::string text = from_qt(edited);
         std::string kept;
-        for (char character : text)
+        for (char character : windows_characters_of(edited))
             kept += converted_character(*owner, character);
         int limit = edit_state(*owner).limit;
         bool too_long = static_cast<int>(kept.size()) > limit;
