@@ -42,7 +42,11 @@ TEST_F(HelpKeyPollingTest, HeldF1AsksForTheSetupTopicOnEveryTickOnlyWhileTheDial
         h.hold_key(key::f1);
         note_after(h, 150);                  // held in the active dialog
         note_after(h, 150);                  // and again while it stays down
-        WindowHandle other = create_window({ other_class.name, "Anderes", style::popup | style::visible, { 0, 0, 40, 40 } });
+        CreateParameters other_window;
+        other_window.class_name = other_class.name;
+        other_window.style = style::popup | style::visible;
+        other_window.rectangle = { 0, 0, 40, 40 };
+        WindowHandle other = create_window(other_window);
         set_active_window(other);
         note_after(h, 150);                  // held, but another window is active
         set_active_window(dialog);
