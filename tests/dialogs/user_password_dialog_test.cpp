@@ -38,13 +38,15 @@ protected:
         expect_no_failures();
         return result;
     }
-    // Types the password and presses Save; the messages it shows are noted.
-    void save(const std::string& password, std::vector<std::string>& messages, std::string* shown = nullptr)
+    // Types the password and presses Save; the message it shows, when one is expected, is noted.
+    void save(const std::string& password, std::vector<std::string>& messages, std::string* shown = nullptr,
+              bool message_expected = false)
     {
         run([&](UiHarness& h, WindowHandle dialog) {
             set_dlg_item_text(dialog, id::password, "");
             h.type(dialog, id::password, password);
-            expect_information(messages);
+            if (message_expected)
+                expect_information(messages);
             h.click(dialog, id::save);
             if (shown)
                 *shown = h.text(dialog, id::current_password);
@@ -75,7 +77,7 @@ TEST_F(UserPasswordDialogTest, OkClosesOnlyFromTheOkButtonAndSetsThePasswordForT
               0);
     EXPECT_EQ(messages, std::vector<std::string> { message_1 });
     EXPECT_TRUE(open_after_enter) << "Enter in the field does not close the dialog";
-    EXPECT_EQ(dialogs::user_password(), "Neu12345");
+    EXPECT_EQ(dialogs::user_password().text(), "Neu12345");
     EXPECT_EQ(stored("DUP"), "(none)");
     EXPECT_FALSE(std::filesystem::exists(windows_file("VORLEX20.KEY")));
 }
@@ -89,8 +91,8 @@ TEST_F(UserPasswordDialogTest, SaveStoresDupUnderAKeyMadeOnceOwnerOnlyAndItIsRea
     save("Geheim12345", messages, &shown);
     EXPECT_EQ(messages, std::vector<std::string> {}) << "success shows nothing";
     EXPECT_EQ(shown, "Geheim12");
-    EXPECT_EQ(dialogs::user_password(), "Geheim12");
-    EXPECT_EQ(dialogs::stored_user_password(), "Geheim12");
+    EXPECT_EQ(dialogs::user_password().text(), "Geheim12");
+    EXPECT_EQ(dialogs::stored_user_password().text(), "Geheim12");
 
     const std::string key_text = file_text("VORLEX20.KEY");
     ASSERT_EQ(key_text.size(), 9u);
@@ -110,8 +112,8 @@ TEST_F(UserPasswordDialogTest, SaveStoresDupUnderAKeyMadeOnceOwnerOnlyAndItIsRea
 
     dialogs::user_password().assign("Anderes");
     dialogs::load_default_password();
-    EXPECT_EQ(dialogs::user_password(), "Zweites");
-    EXPECT_EQ(dialogs::stored_user_password(), "Zweites");
+    EXPECT_EQ(dialogs::user_password().text(), "Zweites");
+    EXPECT_EQ(dialogs::stored_user_password().text(), "Zweites");
     EXPECT_EQ(messages, std::vector<std::string> {});
 }
 
@@ -143,8 +145,9 @@ TEST_F(UserPasswordDialogTest, AStoredPasswordWithoutItsKeyOrNotInHexGivesNoDefa
         EXPECT_EQ(file_text("VORLEX20.INI"), before);
     }
     write_key("Schl1ssl");
+    write_settings("[VORLEX20]\nDUP=" + good + "\n");
     dialogs::load_default_password();
-    EXPECT_EQ(dialogs::user_password(), "Geheim") << "a key given by the installation";
+    EXPECT_EQ(dialogs::user_password().text(), "Geheim") << "a key given by the installation";
 }
 
 TEST_F(UserPasswordDialogTest, APasswordWhoseEncryptedFormHoldsAZeroByteHoldsForTheRunButIsNotStored)
@@ -166,11 +169,11 @@ TEST_F(UserPasswordDialogTest, APasswordWhoseEncryptedFormHoldsAZeroByteHoldsFor
     dialogs::load_default_password();
     std::vector<std::string> messages;
     std::string shown;
-    save(password, messages, &shown);
+    save(password, messages, &shown, true);
     EXPECT_EQ(messages, std::vector<std::string> { message_22 });
     EXPECT_EQ(shown, password);
-    EXPECT_EQ(dialogs::user_password(), password);
-    EXPECT_EQ(dialogs::stored_user_password(), "Vorher");
+    EXPECT_EQ(dialogs::user_password().text(), password);
+    EXPECT_EQ(dialogs::stored_user_password().text(), "Vorher");
     EXPECT_EQ(stored("DUP"), hex_of_encrypted("Vorher", "Schl1ssl"));
 }
 
@@ -185,5 +188,5 @@ TEST_F(UserPasswordDialogTest, AnsichtShowsTheDefaultPasswordAndCancelKeepsIt)
               }),
               1);
     EXPECT_EQ(fields, (std::vector<std::string> { "Vorgabe", "Vorgabe" }));
-    EXPECT_EQ(dialogs::user_password(), "Vorgabe");
+    EXPECT_EQ(dialogs::user_password().text(), "Vorgabe");
 }

@@ -174,9 +174,11 @@ QWidget* make_edit_widget(WindowRecord& record, QWidget* parent)
     auto* line = new QLineEdit(parent);
     line->setFrame(false);
     line->setMaxLength(unlimited_length);
+    // One rule for every property: a bare property beside a QLineEdit rule does not parse.
+    QString rule;
     if (record.style & edit_style::password) {
         line->setEchoMode(QLineEdit::Password);
-        line->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
+        rule += QStringLiteral(" lineedit-password-character: 42;");
     }
     if (record.style & edit_style::read_only)
         line->setReadOnly(true);
@@ -195,7 +197,9 @@ QWidget* make_edit_widget(WindowRecord& record, QWidget* parent)
     line->setPalette(palette);
     line->setContextMenuPolicy(Qt::NoContextMenu);
     if (record.style & style::border)
-        line->setStyleSheet(line->styleSheet() + QStringLiteral(" QLineEdit { border: 1px solid black; padding: 0px 1px; }"));
+        rule += QStringLiteral(" border: 1px solid black; padding: 0px 1px;");
+    if (!rule.isEmpty())
+        line->setStyleSheet(QStringLiteral("QLineEdit {") + rule + QStringLiteral(" }"));
     WindowHandle window = record.handle;
     QObject::connect(line, &QLineEdit::textChanged, line,
                      [window](const QString&) { notify_parent(window, notification::edit_change); });
