@@ -244,7 +244,12 @@ bool translate_message(const Message& message)
         }
     }
     // A character the Windows character set lacks is not typed at all, rather than turned into "?".
-    std::optional<std::string> ansi = utf8_to_ansi(text.left(1).toStdString());
+    // The first character whole, a pair of surrogates included.
+    QList<uint> code_points = text.toUcs4();
+    if (code_points.isEmpty())
+        return false;
+    auto first = static_cast<char32_t>(code_points.front());
+    std::optional<std::string> ansi = utf8_to_ansi(QString::fromUcs4(&first, 1).toStdString());
     if (!ansi || ansi->empty())
         return false;
     Message character = message;
