@@ -31,6 +31,8 @@ enum Number : int {
     invalid_member_name = 21,
     invalid_user_password = 22,
     path_too_long = 28,
+    protection_key_failed = 30,
+    default_password_not_stored = 31,
     // Built in, so that they can be shown when the resources fail.
     no_memory = 201,
     memory_lock_failed = 202,
@@ -48,6 +50,7 @@ enum Number : int {
     encrypted_file_append = 126,
     finished_successfully = 127,
     operation_cancelled = 128,
+    user_password_differs = 132,
 
     // The about dialog's report on the system.
     mode_enhanced = 81,

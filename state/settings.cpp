@@ -55,10 +55,15 @@ void load_settings()
     const Settings defaults;
     for (auto [key, member] : flags_in_read_order())
         values.*member = platform::get_private_profile_int(settings_section, key, defaults.*member, settings_file);
-    std::string extension = platform::get_private_profile_string(settings_section, "EXT", defaults.EXT, settings_file);
+    reload_extension();
+}
+
+void reload_extension()
+{
+    std::string extension = platform::get_private_profile_string(settings_section, "EXT", Settings {}.EXT, settings_file);
     if (extension.size() > extension_limit)
         extension.resize(extension_limit);
-    values.EXT = std::move(extension);
+    settings().EXT = std::move(extension);
 }
 
 bool save_settings()

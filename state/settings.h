@@ -24,6 +24,8 @@ struct Settings {
 Settings& settings();
 // Ensures the WIN.INI association, then reads every flag and EXT with its default.
 void load_settings();
+// Reads EXT from the file again (at most three characters, default "vx2").
+void reload_extension();
 // Writes the eleven flags, and EXT when it passes extension_is_valid; false when EXT was refused.
 bool save_settings();
 // Every character an ASCII letter or digit; the empty text passes.

@@ -3,6 +3,7 @@
 #include "platform/settings_files/internal/atomic_host_write.h"
 #include "platform/text_and_time/charset.h"
 #include "platform/settings_files/internal/ini_document.h"
+#include "platform/settings_files/internal/settings_directory.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -121,17 +122,6 @@ IniDocument read_document(std::string_view file)
     return IniDocument(content);
 }
 
-bool make_private_directory(const std::string& directory)
-{
-    struct stat status {};
-    if (::stat(directory.c_str(), &status) == 0)
-        return S_ISDIR(status.st_mode);
-    std::size_t slash = directory.rfind('/');
-    if (slash != std::string::npos && slash > 0 && !make_private_directory(directory.substr(0, slash)))
-        return false;
-    return ::mkdir(directory.c_str(), 0700) == 0 || errno == EEXIST;
-}
-
 }
 
 std::string windows_directory()
@@ -187,7 +177,7 @@ bool write_private_profile_string(std::string_view section, std::string_view key
     std::optional<ProfilePath> path = profile_path(file);
     if (!path)
         return false;
-    if (path->in_windows_directory && !make_private_directory(path->directory))
+    if (path->in_windows_directory && !make_settings_directory(path->directory))
         return false;
     std::string host_path = existing_file(*path);
     std::string content;
@@ -201,6 +191,21 @@ bool write_private_profile_string(std::string_view section, std::string_view key
     if (changed == content)
         return true;
     return write_host_file_atomically(host_path, changed);
+}
+
+bool make_private_profile_owner_only(std::string_view file)
+{
+    std::optional<ProfilePath> path = profile_path(file);
+    if (!path)
+        return false;
+    int descriptor = ::open(existing_file(*path).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (descriptor < 0)
+        return errno == ENOENT;
+    struct stat status {};
+    bool done = ::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode)
+        && ::fchmod(descriptor, status.st_mode & S_IRWXU) == 0;
+    ::close(descriptor);
+    return done;
 }
 
 std::vector<std::string> get_private_profile_keys(std::string_view section, std::string_view file)

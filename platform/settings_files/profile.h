@@ -22,6 +22,10 @@ int get_private_profile_int(std::string_view section, std::string_view key, int 
                             std::string_view file);
 bool write_private_profile_string(std::string_view section, std::string_view key,
                                   std::string_view value, std::string_view file);
+// Takes every permission from group and others; the atomic rewrites keep
+// that mode. True also when the file does not exist yet (a new file is
+// owner-only).
+bool make_private_profile_owner_only(std::string_view file);
 // The keys of a section in file order (first spelling of each), empty when none.
 std::vector<std::string> get_private_profile_keys(std::string_view section, std::string_view file);
 

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 
 #include <algorithm>
+#include <optional>
 
 namespace platform::ui {
 
@@ -242,12 +243,18 @@ bool translate_message(const Message& message)
         default: return false;
         }
     }
-    std::string ansi = from_qt(text.left(1));
-    if (ansi.empty())
+    // A character the Windows character set lacks is not typed at all, rather than turned into "?".
+    // The first character whole, a pair of surrogates included.
+    QList<uint> code_points = text.toUcs4();
+    if (code_points.isEmpty())
+        return false;
+    auto first = static_cast<char32_t>(code_points.front());
+    std::optional<std::string> ansi = utf8_to_ansi(QString::fromUcs4(&first, 1).toStdString());
+    if (!ansi || ansi->empty())
         return false;
     Message character = message;
     character.id = system ? MessageId::SystemChar : MessageId::Char;
-    character.word_parameter = static_cast<unsigned char>(ansi[0]);
+    character.word_parameter = static_cast<unsigned char>((*ansi)[0]);
     // The character comes next, before anything queued later.
     state().queue.push_front(character);
     return true;

@@ -88,6 +88,20 @@ TEST_F(SettingsFile, SaveWritesFlagsAsOneOrZeroAndRefusesABadExtension)
     EXPECT_EQ(platform::get_private_profile_string("VORLEX20", "EXT", "", "VORLEX20.INI"), "Zx9");
 }
 
+TEST_F(SettingsFile, ReloadingTheExtensionTouchesNothingElse)
+{
+    write_settings("[VORLEX20]\nEXT=arc\nDO=0\n");
+    state::settings().EXT = "a.b";
+    state::settings().DO = 1;
+    state::reload_extension();
+    EXPECT_EQ(state::settings().EXT, "arc");
+    EXPECT_EQ(state::settings().DO, 1);
+
+    write_settings("[VORLEX20]\n");
+    state::reload_extension();
+    EXPECT_EQ(state::settings().EXT, "vx2");
+}
+
 TEST_F(SettingsFile, ArchiveAssociationIsWrittenOnceAndNeverChanged)
 {
     state::load_settings();

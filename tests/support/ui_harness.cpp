@@ -418,6 +418,16 @@ void UiHarness::type_characters(std::string_view text)
     pump();
 }
 
+void UiHarness::type_utf8(std::string_view utf8)
+{
+    for (char32_t code_point : QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())).toUcs4()) {
+        QString shown = QString::fromUcs4(&code_point, 1);
+        send_key(QEvent::KeyPress, 0, {}, shown);
+        send_key(QEvent::KeyRelease, 0, {}, shown);
+    }
+    pump();
+}
+
 void UiHarness::close_window(WindowHandle window)
 {
     QWidget* widget = widget_of(window);

@@ -66,6 +66,9 @@ public:
     void hold_key(int virtual_key);
     void release_key(int virtual_key);
     void type_characters(std::string_view text);
+    // Characters given in UTF-8, as the display's keyboard sends them, also
+    // those the Windows character set lacks.
+    void type_utf8(std::string_view utf8);
     // Asks the window to close as the title bar's close button does.
     void close_window(WindowHandle window);
 

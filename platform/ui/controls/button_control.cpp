@@ -245,7 +245,11 @@ private:
         }
         painter.restore();
         QRect label = text_left ? QRect(0, 0, box_left - 4, height()) : QRect(box_size + 5, 0, width() - box_size - 5, height());
-        draw_mnemonic_text(painter, label, Qt::AlignVCenter | Qt::AlignLeft, record.text, true, record.enabled);
+        int alignment = Qt::AlignVCenter | Qt::AlignLeft;
+        // A box made two lines high wraps a label too long for one line.
+        if (height() >= 2 * fontMetrics().height())
+            alignment |= Qt::TextWordWrap;
+        draw_mnemonic_text(painter, label, alignment, record.text, true, record.enabled);
         if (focused) {
             int text_width = fontMetrics().horizontalAdvance(to_qt(record.text).remove(QLatin1Char('&')));
             QRect focus_box(label.left() - 2, label.center().y() - fontMetrics().height() / 2 - 1,

@@ -7,6 +7,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
+#include <optional>
+
 namespace platform::ui {
 
 namespace {
@@ -48,6 +50,18 @@ char converted_character(const WindowRecord& record, char character)
     if (record.style & edit_style::oem_convert)
         character = oem_to_ansi(ansi_to_oem(std::string(1, character)))[0];
     return character;
+}
+
+// Pasted characters the Windows character set lacks are left out, as typing them does nothing.
+std::string windows_characters_of(const QString& text)
+{
+    std::string kept;
+    for (char32_t code_point : text.toUcs4()) {
+        std::optional<std::string> character = utf8_to_ansi(QString::fromUcs4(&code_point, 1).toStdString());
+        if (character)
+            kept += *character;
+    }
+    return kept;
 }
 
 void type_character(WindowRecord& record, char character)
@@ -160,9 +174,11 @@ QWidget* make_edit_widget(WindowRecord& record, QWidget* parent)
     auto* line = new QLineEdit(parent);
     line->setFrame(false);
     line->setMaxLength(unlimited_length);
+    // One rule for every property: a bare property beside a QLineEdit rule does not parse.
+    QString rule;
     if (record.style & edit_style::password) {
         line->setEchoMode(QLineEdit::Password);
-        line->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
+        rule += QStringLiteral(" lineedit-password-character: 42;");
     }
     if (record.style & edit_style::read_only)
         line->setReadOnly(true);
@@ -181,7 +197,9 @@ QWidget* make_edit_widget(WindowRecord& record, QWidget* parent)
     line->setPalette(palette);
     line->setContextMenuPolicy(Qt::NoContextMenu);
     if (record.style & style::border)
-        line->setStyleSheet(line->styleSheet() + QStringLiteral(" QLineEdit { border: 1px solid black; padding: 0px 1px; }"));
+        rule += QStringLiteral(" border: 1px solid black; padding: 0px 1px;");
+    if (!rule.isEmpty())
+        line->setStyleSheet(QStringLiteral("QLineEdit {") + rule + QStringLiteral(" }"));
     WindowHandle window = record.handle;
     QObject::connect(line, &QLineEdit::textChanged, line,
                      [window](const QString&) { notify_parent(window, notification::edit_change); });
@@ -193,7 +211,7 @@ QWidget* make_edit_widget(WindowRecord& record, QWidget* parent)
             return;
         std::string text = from_qt(edited);
         std::string kept;
-        for (char character : text)
+        for (char character : windows_characters_of(edited))
             kept += converted_character(*owner, character);
         int limit = edit_state(*owner).limit;
         bool too_long = static_cast<int>(kept.size()) > limit;

@@ -238,6 +238,21 @@ TEST_F(Profile, ExistingFileKeepsItsMode)
     EXPECT_EQ(mode_of(m_directory / "VORLEX20.INI"), 0640u);
 }
 
+TEST_F(Profile, OwnerOnlyFileStaysSoAcrossRewrites)
+{
+    EXPECT_TRUE(make_private_profile_owner_only("VORLEX20.INI")) << "a file not made yet will be owner-only";
+    put("VORLEX20.INI", "[VORLEX20]\nPW=1\n");
+    fs::permissions(m_directory / "VORLEX20.INI", fs::perms(0664));
+    EXPECT_TRUE(make_private_profile_owner_only("VORLEX20.INI"));
+    EXPECT_EQ(mode_of(m_directory / "VORLEX20.INI"), 0600u);
+    EXPECT_TRUE(write_private_profile_string("VORLEX20", "DUP", "0123456789abcdef", "VORLEX20.INI"));
+    EXPECT_TRUE(write_private_profile_string("VORLEX20", "L", "10", "VORLEX20.INI"));
+    EXPECT_EQ(mode_of(m_directory / "VORLEX20.INI"), 0600u);
+
+    fs::create_symlink(m_directory / "VORLEX20.INI", m_directory / "LINK.INI");
+    EXPECT_FALSE(make_private_profile_owner_only("LINK.INI")) << "a link is not followed";
+}
+
 TEST_F(Profile, FailedWriteLeavesTheOldFileWholeAndNoTemporaryFile)
 {
     const std::string before = "[VORLEX20]\nPW=1\nDUP=0123456789abcdef\n";

@@ -114,6 +114,18 @@ TEST_F(ControlsTest, EditFieldsApplyTheirStylesToWhatIsTyped)
     EXPECT_EQ(harness.text(dialog, 204), "geheimneu");
 }
 
+TEST_F(ControlsTest, EditFieldsTakeNoCharacterTheWindowsSetLacks)
+{
+    // "ā", "中" and "😀" have no Windows form; as "?" they would make another password.
+    harness.type(dialog, 204, "ab");
+    harness.type_utf8("\u0101\u4E2D\U0001F600c\u00E4");
+    EXPECT_EQ(harness.text(dialog, 204), "abc\xE4");
+
+    QGuiApplication::clipboard()->setText(QString::fromUtf8("d\u0101e"));
+    harness.press_key('V', platform::ui::testing::Modifiers{false, true, false});
+    EXPECT_EQ(harness.text(dialog, 204), "abc\xE4" "de");
+}
+
 TEST_F(ControlsTest, EditLimitStopsTypingAndSetTextReplacesAll)
 {
     send_dlg_item_message(dialog, 201, edit_message::limit_text, 5);
