@@ -30,6 +30,7 @@ enum Number : int {
     file_too_large = 20,
     invalid_member_name = 21,
     invalid_user_password = 22,
+    archive_in_use = 26,
     // Built in, so that they can be shown when the resources fail.
     no_memory = 201,
     memory_lock_failed = 202,

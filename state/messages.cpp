@@ -13,6 +13,7 @@ constexpr std::size_t message_text_limit = 255;
 bool has_table_text(int number)
 {
     return (number >= message::password_missing && number <= message::invalid_user_password)
+        || number == message::archive_in_use
         || (number >= message::no_memory && number <= message::string_not_loaded);
 }
 

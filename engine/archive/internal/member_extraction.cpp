@@ -8,6 +8,7 @@
 #include "engine/archive/member_header.h"
 #include "engine/archive/internal/member_name_check.h"
 #include "engine/archive/internal/output_file.h"
+#include "platform/files/test_hooks.h"
 #include "state/messages.h"
 #include "state/operation_state.h"
 #include "state/settings.h"
@@ -177,15 +178,18 @@ void extract_member()
     if (!decrypt_checked(archive, *data_length, plain->file()))
         return;
 
+    platform::faults::pause_point("extract-decrypted");
+
     // The date is set again, and checked, once the file is in its place.
     static_cast<void>(plain->file().set_date_time(date_time));
-    if (!plain->close()) {
+    if (!plain->file().flush_to_disk()) {
         fail_with(state::message::write_failed);
         return;
     }
-    int installed = install_output_file(plain->path(), directory + name, date_time);
-    if (installed == 0 || installed == state::message::set_attributes_failed)
-        plain->release();
+    int installed = install_output_file(plain->file(), directory + name, date_time);
+    // A cancel during the copy into place left the output as it was; the operation ends without a message.
+    if (state.abort_flag)
+        return;
     state::show_message(installed);
 }
 

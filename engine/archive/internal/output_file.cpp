@@ -6,6 +6,7 @@
 #include "platform/files/file_attributes.h"
 #include "platform/files/file_operations.h"
 #include "platform/files/system_info.h"
+#include "platform/files/temp_file.h"
 #include "state/messages.h"
 #include "state/operation_state.h"
 
@@ -86,12 +87,9 @@ int create_output_file(const std::string& name, const std::string& directory)
     return 1;
 }
 
-int install_output_file(const std::string& temp_path, const std::string& output_path, platform::DosDateTime date_time)
+int install_output_file(platform::File& temp, const std::string& output_path, platform::DosDateTime date_time)
 {
-    // The temporary file was made read-only; the output must not be.
-    if (platform::set_file_attributes(temp_path, platform::attribute::normal) != platform::DosError::None)
-        return state::message::create_failed;
-    if (platform::replace_file(temp_path, output_path) != platform::DosError::None)
+    if (platform::put_temp_file_in_place(temp, output_path, cancel_between_blocks) != platform::DosError::None)
         return state::message::create_failed;
     auto output = platform::File::open(output_path, platform::OpenMode::Write);
     if (!output)

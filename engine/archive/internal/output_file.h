@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/files/file.h"
 #include "platform/text_and_time/dos_date_time.h"
 
 #include <string>
@@ -17,9 +18,9 @@ namespace engine {
 int create_output_file(const std::string& name, const std::string& directory);
 
 // Puts the finished temporary file in place of the output, with the member's
-// date and time. 0; create_failed when it could not be put in place (the
-// temporary file is still there, the output unchanged); set_attributes_failed
-// when it is in place but its date and time could not be set.
-int install_output_file(const std::string& temp_path, const std::string& output_path, platform::DosDateTime date_time);
+// date and time. 0; create_failed when it could not be put in place, or the
+// copy across file systems was cancelled (the output unchanged);
+// set_attributes_failed when it is in place but its date and time could not be set.
+int install_output_file(platform::File& temp, const std::string& output_path, platform::DosDateTime date_time);
 
 }
