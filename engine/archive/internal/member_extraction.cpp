@@ -190,6 +190,10 @@ void extract_member()
     // A cancel during the copy into place left the output as it was; the operation ends without a message.
     if (state.abort_flag)
         return;
+    if (installed == state::message::write_failed) {
+        fail_with(state::message::write_failed);
+        return;
+    }
     state::show_message(installed);
 }
 

@@ -89,7 +89,10 @@ int create_output_file(const std::string& name, const std::string& directory)
 
 int install_output_file(platform::File& temp, const std::string& output_path, platform::DosDateTime date_time)
 {
-    if (platform::put_temp_file_in_place(temp, output_path, cancel_between_blocks) != platform::DosError::None)
+    platform::DosError placed = platform::put_temp_file_in_place(temp, output_path, cancel_between_blocks);
+    if (placed == platform::DosError::WriteFault)
+        return state::message::write_failed;
+    if (placed != platform::DosError::None)
         return state::message::create_failed;
     auto output = platform::File::open(output_path, platform::OpenMode::Write);
     if (!output)

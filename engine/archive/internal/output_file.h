@@ -20,6 +20,7 @@ int create_output_file(const std::string& name, const std::string& directory);
 // Puts the finished temporary file in place of the output, with the member's
 // date and time. 0; create_failed when it could not be put in place, or the
 // copy across file systems was cancelled (the output unchanged);
+// write_failed when its data could not be flushed to the disk;
 // set_attributes_failed when it is in place but its date and time could not be set.
 int install_output_file(platform::File& temp, const std::string& output_path, platform::DosDateTime date_time);
 
