@@ -148,7 +148,7 @@ TEST_F(TempFileTest, AnUnnamedFileIsReachedOnlyThroughItsHandleAndNamedWhenPutIn
     EXPECT_EQ(file->write(bytes("neu")), 3);
     write("target.txt", "alt");
     ::chmod(host("target.txt").c_str(), 0640);
-    ASSERT_EQ(put_temp_file_in_place(*file, "D:\target.txt"), DosError::None);
+    ASSERT_EQ(put_temp_file_in_place(*file, "D:\\target.txt"), DosError::None);
     EXPECT_TRUE(discard_temp_file(*file));
     EXPECT_EQ(read("target.txt"), "neu");
     struct stat status {};
@@ -166,7 +166,7 @@ TEST_F(TempFileTest, ACopyIntoPlaceThatIsCancelledLeavesTheTargetAndNoCopy)
         EXPECT_EQ(file->write(std::vector<std::uint8_t>(200000, 'n')), 200000);
         write("target.txt", "alt");
         int blocks = 0;
-        EXPECT_NE(put_temp_file_in_place(*file, "D:\target.txt", [&] { return ++blocks == 2; }), DosError::None);
+        EXPECT_NE(put_temp_file_in_place(*file, "D:\\target.txt", [&] { return ++blocks == 2; }), DosError::None);
         EXPECT_EQ(blocks, 2);
         EXPECT_TRUE(discard_temp_file(*file));
         EXPECT_EQ(read("target.txt"), "alt");
