@@ -8,6 +8,7 @@
 
 #include "engine/archive/archive_operation.h"
 #include "engine/archive/archive_probe.h"
+#include "platform/files/writer_lock.h"
 #include "state/messages.h"
 #include "state/operation_state.h"
 
@@ -54,6 +55,13 @@ public:
                 return usage_error(session, *this, *problem);
         }
 
+        // Taken before the archive is looked at, so that no other writer changes it between that look and the add.
+        auto lock = platform::lock_for_writing(*archive);
+        if (!lock) {
+            state::show_message(lock.error() == platform::DosError::SharingViolation ? state::message::archive_in_use
+                                                                                     : state::message::create_failed);
+            return exit_failed;
+        }
         state::OperationState& state = state::operation_state();
         std::error_code error;
         if (fs::exists(fs::symlink_status(archive_host, error))) {

@@ -33,6 +33,7 @@ enum Number : int {
     path_too_long = 28,
     protection_key_failed = 30,
     default_password_not_stored = 31,
+    archive_in_use = 26,
     // Built in, so that they can be shown when the resources fail.
     no_memory = 201,
     memory_lock_failed = 202,

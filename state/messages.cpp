@@ -15,6 +15,7 @@ bool has_table_text(int number)
     return (number >= message::password_missing && number <= message::invalid_user_password)
         || number == message::path_too_long
         || number == message::protection_key_failed || number == message::default_password_not_stored
+        || number == message::archive_in_use
         || (number >= message::no_memory && number <= message::string_not_loaded);
 }
 

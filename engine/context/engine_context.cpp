@@ -73,7 +73,13 @@ platform::Result<platform::File> create_engine_temp_file()
     if (drive < 1 || drive > 26)
         drive = platform::current_drive() + 1;
     char letter = static_cast<char>('A' + drive - 1);
-    return platform::create_temp_file(letter, "VX", platform::attribute::read_only);
+    return platform::create_unnamed_temp_file(letter, "VX", platform::attribute::read_only);
+}
+
+bool cancel_between_blocks()
+{
+    pump_messages();
+    return state::operation_state().abort_flag;
 }
 
 }

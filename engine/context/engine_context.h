@@ -13,8 +13,7 @@ namespace engine {
 
 struct OperationContext {
     std::optional<platform::File> archive_in;
-    std::optional<platform::File> archive_out;
-    std::string archive_out_path;
+    std::optional<platform::File> archive_out;   // a temporary file: see create_engine_temp_file
     std::string current_archive_path;
     std::array<std::uint8_t, 8192> io_buffer {};
     std::uint64_t remaining_files = 0;
@@ -43,7 +42,14 @@ int report_progress(std::uint64_t grand_total, std::uint64_t bytes_remaining, st
 void pump_messages();
 
 // Creates an engine temporary file: prefix "VX", on the drive temp_drive,
-// read-only on disk until deleted.
+// read-only on disk until deleted; without a name where the file system
+// offers that, so that nothing of it outlives a killed process. It is reached
+// only through its handle, put in place with platform::put_temp_file_in_place
+// and deleted with platform::discard_temp_file.
 platform::Result<platform::File> create_engine_temp_file();
+
+// The cancel test of a long copy, asked before each block: lets messages
+// through and answers whether the abort flag is set.
+bool cancel_between_blocks();
 
 }

@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <string>
 
 namespace engine {
 
@@ -20,20 +19,14 @@ public:
     // nullopt when the file could not be created.
     static std::optional<EngineTempFile> create();
     ~EngineTempFile();
-    EngineTempFile(EngineTempFile&&) noexcept;
+    EngineTempFile(EngineTempFile&&) noexcept = default;
     EngineTempFile& operator=(EngineTempFile&&) = delete;
 
     platform::File& file() { return m_file; }
-    const std::string& path() const { return m_path; }
-    // Closes the handle; false when written data could not be stored.
-    bool close();
-    // The file has been moved elsewhere: nothing is left to delete.
-    void release() { m_path.clear(); }
 
 private:
-    EngineTempFile(platform::File file, std::string path);
+    explicit EngineTempFile(platform::File file);
     platform::File m_file;
-    std::string m_path;
 };
 
 }

@@ -204,6 +204,17 @@ File FileFromDescriptor::adopt(HostDescriptor descriptor, std::string dos_path, 
     return file;
 }
 
+int FileFromDescriptor::descriptor_of(const File& file)
+{
+    return file.m_state && file.m_state->descriptor.valid() ? file.m_state->descriptor.get() : -1;
+}
+
+const std::string& FileFromDescriptor::host_path_of(const File& file)
+{
+    static const std::string none;
+    return file.m_state ? file.m_state->host_path : none;
+}
+
 File::File() : m_state(std::make_unique<State>()) {}
 
 // A handle still open here has no caller left to tell; one that cares closes it first.
@@ -521,7 +532,7 @@ bool File::flush_to_disk()
     auto& state = *m_state;
     bool flushed = state.flush_buffer();
     state.stop_background_flushes();
-    if (::fsync(state.descriptor.get()) != 0)
+    if (::fsync(state.descriptor.get()) != 0 || faults::flush_fails())
         state.write_failed = true;
     state.start_background_flushes();
     return flushed && !state.write_failed;

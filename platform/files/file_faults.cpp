@@ -12,6 +12,7 @@ struct ActivePlan {
     Plan plan;
     int writes = 0;
     int closes = 0;
+    int flushes = 0;
 };
 
 ActivePlan& active()
@@ -42,7 +43,7 @@ std::size_t take_disk_space(std::size_t requested)
 
 void install(const Plan& plan)
 {
-    active() = ActivePlan { plan, 0, 0 };
+    active() = ActivePlan { plan, 0, 0, 0 };
     background_flushes_failing = plan.background_flushes_fail;
 }
 
@@ -82,11 +83,19 @@ bool close_fails()
     return state.plan.failed_close_at && *state.plan.failed_close_at == state.closes;
 }
 
+bool flush_fails()
+{
+    auto& state = active();
+    ++state.flushes;
+    return state.plan.failed_flush_at && *state.plan.failed_flush_at == state.flushes;
+}
+
 bool rename_crosses_file_systems() { return active().plan.cross_device_rename; }
 
 bool temp_file_fails() { return active().plan.temp_files_fail; }
 
 std::optional<std::uint64_t> reported_free_space() { return active().plan.reported_free_space; }
+bool unnamed_files_unavailable() { return active().plan.no_unnamed_files; }
 
 bool background_flush_fails() { return background_flushes_failing; }
 

@@ -27,10 +27,14 @@ struct Plan {
     std::optional<std::string> fixed_attributes_path_suffix;
     // The n-th call of File::close from now reports failure.
     std::optional<int> failed_close_at;
+    // The n-th call of File::flush_to_disk from now reports failure, as a disk that lost the data.
+    std::optional<int> failed_flush_at;
     // The host refuses every rename with "different file systems".
     bool cross_device_rename = false;
     // Creating a temporary file fails.
     bool temp_files_fail = false;
+    // No file system offers unnamed files (O_TMPFILE): temporary files and copies get names.
+    bool no_unnamed_files = false;
     // Every background flush of a file written behind fails, as on a failing disk.
     bool background_flushes_fail = false;
     // Files written behind flush in the background after this many bytes

@@ -2,6 +2,7 @@
 
 #include "platform/files/internal/beneath_open.h"
 #include "platform/files/internal/file_copy.h"
+#include "platform/files/internal/file_from_descriptor.h"
 #include "platform/files/internal/file_fault_points.h"
 #include "platform/files/internal/host_attributes.h"
 #include "platform/files/internal/host_descriptor.h"
@@ -139,17 +140,17 @@ DosError HeldDirectory::make_directories_for(std::string_view name) const
     return way ? DosError::None : way.error();
 }
 
-DosError HeldDirectory::place_file(std::string_view new_dos_path, std::string_view name) const
+DosError HeldDirectory::place_file(File& file, std::string_view name, const std::function<bool()>& cancelled) const
 {
-    auto source = resolve_dos_path(new_dos_path, Lookup::Existing);
-    if (!source)
-        return source.error();
-    HostDescriptor file(::open(source->host_path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    if (!file.valid())
-        return errno == ELOOP ? DosError::AccessDenied : dos_error_from_errno(errno);
+    const int descriptor = FileFromDescriptor::descriptor_of(file);
+    if (descriptor < 0)
+        return DosError::InvalidHandle;
+    if (!file.flush_to_disk())
+        return DosError::WriteFault;
     struct stat opened {};
-    if (::fstat(file.get(), &opened) != 0 || !S_ISREG(opened.st_mode) || opened.st_dev != source->status.st_dev
-        || opened.st_ino != source->status.st_ino)
+    if (::fstat(descriptor, &opened) != 0)
+        return dos_error_from_errno(errno);
+    if (!S_ISREG(opened.st_mode))
         return DosError::AccessDenied;
 
     faults::before_file_placed();
@@ -170,23 +171,26 @@ DosError HeldDirectory::place_file(std::string_view new_dos_path, std::string_vi
     } else if (errno != ENOENT) {
         return dos_error_from_errno(errno);
     }
-    if (::fchmod(file.get(), mode) != 0 || ::fsync(file.get()) != 0 || ::fstat(file.get(), &opened) != 0)
+    if (::fchmod(descriptor, mode) != 0 || ::fstat(descriptor, &opened) != 0)
         return dos_error_from_errno(errno);
 
+    const std::string& host_path = FileFromDescriptor::host_path_of(file);
     if (!faults::rename_crosses_file_systems()) {
-        if (::renameat(AT_FDCWD, source->host_path.c_str(), parent, last) == 0) {
+        DosError named = DosError::None;
+        if (host_path.empty())
+            named = link_unnamed_file(descriptor, parent, way->last, Placement::Replace);
+        else if (::renameat(AT_FDCWD, host_path.c_str(), parent, last) != 0)
+            named = dos_error_from_errno(errno);
+        if (named == DosError::None) {
             ::fsync(parent);
             return DosError::None;
         }
-        if (errno != EXDEV)
-            return dos_error_from_errno(errno);
+        if (named != DosError::NotSameDevice)
+            return named;
     }
     // The copy is made through the descriptor of the directory already reached, never by its path again.
     std::string target = "/proc/self/fd/" + std::to_string(parent) + "/" + way->last;
-    DosError copied = copy_into_place(source->host_path, opened, target, Placement::Replace);
-    if (copied != DosError::None)
-        return copied;
-    return ::unlink(source->host_path.c_str()) == 0 ? DosError::None : dos_error_from_errno(errno);
+    return copy_descriptor_into_place(descriptor, opened, host_path, target, Placement::Replace, cancelled);
 }
 
 }

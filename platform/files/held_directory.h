@@ -1,8 +1,10 @@
 #pragma once
 
+#include "platform/files/file.h"
 #include "platform/files/result.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -32,15 +34,20 @@ public:
     // Makes the missing directories of `name`'s directory part, from the
     // left. Something on the way that is not a real directory: AccessDenied.
     [[nodiscard]] DosError make_directories_for(std::string_view name) const;
-    // Puts the finished regular file `new_dos_path` in the place of `name` in
-    // one step (across file systems through a copy beside it), the way down
-    // opened afresh and missing directories made again. Whatever stood
+    // Puts the complete content of the temporary file `file` (named or
+    // unnamed) in the place of `name` in one step: its buffer is written out
+    // and flushed to the disk, then it is linked or renamed there, or, across
+    // file systems, copied beside it and then given its name; the way down is
+    // opened afresh and missing directories are made again. Whatever stood
     // there, a symbolic link included, is replaced and never followed; a
     // directory there is AccessDenied. The file takes the permissions of a
     // regular file that it replaces, otherwise those of a file the user
-    // creates (0666 less the umask); its times are kept. On failure `name` is
-    // unchanged and the new file still exists.
-    [[nodiscard]] DosError place_file(std::string_view new_dos_path, std::string_view name) const;
+    // creates (0666 less the umask); its times are kept, so set its date
+    // after its last write. `cancelled` is asked before each block of a
+    // copy. On failure `name` is unchanged; the handle stays open either way
+    // (discard_temp_file removes what is left).
+    [[nodiscard]] DosError place_file(File& file, std::string_view name,
+                                      const std::function<bool()>& cancelled = {}) const;
 
 private:
     HeldDirectory();

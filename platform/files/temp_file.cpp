@@ -8,8 +8,11 @@
 #include "platform/files/internal/file_from_descriptor.h"
 #include "platform/files/internal/host_lookup.h"
 #include "platform/files/internal/host_names.h"
+#include "platform/files/internal/leftover_files.h"
 #include "platform/files/internal/private_directory.h"
 #include "platform/files/internal/temp_file_numbers.h"
+#include "platform/files/internal/unnamed_file.h"
+#include "platform/files/file_operations.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -128,14 +131,17 @@ unsigned int first_number()
     return value;
 }
 
+constexpr std::string_view temp_suffix = ".TMP";
+
 Result<File> create_in(const PrivateDirectory& directory, DosPath dos_directory, const std::string& oem_prefix,
                        const std::string& host_prefix, bool read_only)
 {
+    remove_dead_leftovers(directory.descriptor.get(), host_prefix, temp_suffix);
     const unsigned int start = first_number();
     for (unsigned int step = 0; step < 0x10000; ++step) {
         char number[5];
         std::snprintf(number, sizeof number, "%04X", (start + step) & 0xFFFFu);
-        std::string suffix = std::string(number) + ".TMP";
+        std::string suffix = std::string(number) + std::string(temp_suffix);
         DosPath dos_file = dos_directory;
         dos_file.components.push_back(oem_prefix + suffix);
         std::string dos_text = format_dos_path(dos_file);
@@ -147,6 +153,8 @@ Result<File> create_in(const PrivateDirectory& directory, DosPath dos_directory,
         std::string host_name = host_prefix + suffix;
         HostDescriptor descriptor(::openat(directory.descriptor.get(), host_name.c_str(),
                                            O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, read_only ? 0400 : 0600));
+        if (descriptor.valid() && !mark_as_live(descriptor.get()))
+            continue;
         if (descriptor.valid())
             return FileFromDescriptor::adopt(std::move(descriptor), dos_text,
                                              join_host_path(directory.host_path, host_name), OpenMode::ReadWrite);
@@ -156,11 +164,24 @@ Result<File> create_in(const PrivateDirectory& directory, DosPath dos_directory,
     return DosError::CannotMake;
 }
 
+// Where the file system offers it, a file that never has a name in the private directory, which is
+// removed again at once when nothing else is in it; elsewhere a named file.
+Result<File> create_unnamed_in(const PrivateDirectory& directory, DosPath dos_directory, const std::string& oem_prefix,
+                               const std::string& host_prefix, bool read_only)
+{
+    HostDescriptor descriptor = open_unnamed_file(directory.descriptor.get(), O_RDWR, read_only ? 0400 : 0600);
+    if (!descriptor.valid() && unnamed_files_unsupported(errno))
+        return create_in(directory, std::move(dos_directory), oem_prefix, host_prefix, read_only);
+    if (!descriptor.valid())
+        return dos_error_from_errno(errno);
+    ::rmdir(directory.host_path.c_str());
+    return FileFromDescriptor::adopt(std::move(descriptor), {}, {}, OpenMode::ReadWrite);
 }
 
-void start_temp_numbers_at(std::optional<std::uint16_t> number) { fixed_first_number() = number; }
+using CreateIn = Result<File> (*)(const PrivateDirectory&, DosPath, const std::string&, const std::string&, bool);
 
-Result<File> create_temp_file(char drive_letter, std::string_view prefix, std::uint8_t attributes)
+Result<File> create_in_private_directory(char drive_letter, std::string_view prefix, std::uint8_t attributes,
+                                         CreateIn create)
 {
     if (faults::temp_file_fails())
         return DosError::AccessDenied;
@@ -185,18 +206,58 @@ Result<File> create_temp_file(char drive_letter, std::string_view prefix, std::u
 
     const dev_t device = current->status.st_dev;
     for (const auto& candidate : candidate_directories(*drive_root, *current_host, device)) {
-        auto directory = open_private_directory(candidate, device);
-        if (!directory)
-            continue;
-        auto dos_directory = dos_path_of_directory(*directory, drive, *drive_root);
-        if (!dos_directory)
-            continue;
-        auto file = create_in(*directory, *dos_directory, std::string(prefix), host_prefix,
-                              (attributes & attribute::read_only) != 0);
-        if (file || file.error() != DosError::FilenameTooLong)
-            return file;
+        // Another process may remove an empty private directory just after we opened it: then again.
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            auto directory = open_private_directory(candidate, device);
+            if (!directory)
+                break;
+            auto dos_directory = dos_path_of_directory(*directory, drive, *drive_root);
+            if (!dos_directory)
+                break;
+            auto file = create(*directory, *dos_directory, std::string(prefix), host_prefix,
+                               (attributes & attribute::read_only) != 0);
+            if (!file && (file.error() == DosError::FileNotFound || file.error() == DosError::PathNotFound))
+                continue;
+            if (file || file.error() != DosError::FilenameTooLong)
+                return file;
+            break;
+        }
     }
     return DosError::AccessDenied;
+}
+
+}
+
+void start_temp_numbers_at(std::optional<std::uint16_t> number) { fixed_first_number() = number; }
+
+Result<File> create_temp_file(char drive_letter, std::string_view prefix, std::uint8_t attributes)
+{
+    return create_in_private_directory(drive_letter, prefix, attributes, create_in);
+}
+
+Result<File> create_unnamed_temp_file(char drive_letter, std::string_view prefix, std::uint8_t attributes)
+{
+    return create_in_private_directory(drive_letter, prefix, attributes, create_unnamed_in);
+}
+
+bool discard_temp_file(File& file)
+{
+    const std::string host_path = FileFromDescriptor::host_path_of(file);
+    bool removed = true;
+    if (!host_path.empty()) {
+        // Only while the name still leads to this file: after a rename into place it names nothing.
+        struct stat opened {};
+        struct stat named {};
+        const int descriptor = FileFromDescriptor::descriptor_of(file);
+        if (::lstat(host_path.c_str(), &named) == 0 && descriptor >= 0 && ::fstat(descriptor, &opened) == 0
+            && named.st_dev == opened.st_dev && named.st_ino == opened.st_ino)
+            removed = ::unlink(host_path.c_str()) == 0;
+    }
+    if (file.is_open())
+        static_cast<void>(file.close());   // its data is thrown away
+    if (!host_path.empty())
+        ::rmdir(parent_of(host_path).c_str());
+    return removed;
 }
 
 }

@@ -3,6 +3,7 @@
 #include "platform/files/file.h"
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 namespace platform {
@@ -13,6 +14,32 @@ namespace platform {
 // directory, named prefix + four hexadecimal digits + ".TMP". The returned
 // handle is open for reading and writing; its dos_path() begins with the
 // drive letter. With the read-only attribute the file is read-only on disk.
+// The file is locked (flock) while its handle is open, so that the next file
+// made in that directory can tell it from the leftover of a process that
+// died, which it removes.
 Result<File> create_temp_file(char drive_letter, std::string_view prefix, std::uint8_t attributes = 0);
+
+// A temporary file as above, but without a name where the file system offers
+// that (O_TMPFILE): nothing of it outlives the process, and it is reached only
+// through this handle (its dos_path() is empty). Elsewhere a named file from
+// create_temp_file. The private directory is removed again when it is empty.
+Result<File> create_unnamed_temp_file(char drive_letter, std::string_view prefix, std::uint8_t attributes = 0);
+
+// Closes a temporary file and deletes it (a named one only while its name
+// still leads to it), then removes its private directory if that is empty.
+// False when a named file could not be deleted.
+bool discard_temp_file(File& file);
+
+// Puts the complete content of a temporary file in place of the target, so
+// that the target always holds either its old or its complete new content:
+// the buffer is written out and flushed to the disk, then the file is given
+// the target's name (linked or renamed over it) on the same file system, or
+// copied beside the target and then given its name. The new content takes the
+// target's permissions, or those of a file the user creates (0666 less the
+// umask). `cancelled` is asked before each block of a copy; when it answers
+// true the copy is removed and the target is unchanged (the result is then a
+// failure). The handle stays open: discard_temp_file removes what is left.
+[[nodiscard]] DosError put_temp_file_in_place(File& file, std::string_view target_dos_path,
+                                              const std::function<bool()>& cancelled = {});
 
 }

@@ -1,88 +1,12 @@
-#include "tests/cli/console_fixture.h"
+#include "tests/cli/console_process.h"
 
 #include <chrono>
 #include <csignal>
 #include <thread>
 
-#include <fcntl.h>
-#include <sys/wait.h>
-
 namespace {
 
 namespace fs = std::filesystem;
-
-// vorlex-cli as built beside this test program.
-fs::path program()
-{
-    return fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "cli" / "vorlex-cli";
-}
-
-// A running vorlex-cli with its standard input on a pipe and its output in
-// files (standard output in `standard_output` when one is named).
-class Process {
-public:
-    Process(const std::vector<std::string>& arguments, const fs::path& output_directory,
-            const fs::path& standard_output = {})
-        : m_output(standard_output.empty() ? output_directory / "stdout" : standard_output)
-        , m_errors(output_directory / "stderr")
-    {
-        int input[2];
-        EXPECT_EQ(pipe2(input, O_CLOEXEC), 0);
-        m_pid = fork();
-        if (m_pid == 0) {
-            dup2(input[0], STDIN_FILENO);
-            int out = ::open(m_output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            int err = ::open(m_errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            dup2(out, STDOUT_FILENO);
-            dup2(err, STDERR_FILENO);
-            setsid();   // no controlling terminal: questions take the safe answer
-            std::vector<char*> argv { const_cast<char*>(program().c_str()) };
-            std::string path = program().string();
-            argv[0] = path.data();
-            std::vector<std::string> copies = arguments;
-            for (auto& argument : copies)
-                argv.push_back(argument.data());
-            argv.push_back(nullptr);
-            execv(path.c_str(), argv.data());
-            _exit(127);
-        }
-        ::close(input[0]);
-        m_input = input[1];
-    }
-    ~Process()
-    {
-        close_input();
-        if (m_pid > 0 && !m_waited) {
-            kill(m_pid, SIGKILL);
-            waitpid(m_pid, nullptr, 0);
-        }
-    }
-    void send(const std::string& text) { EXPECT_EQ(::write(m_input, text.data(), text.size()), ssize_t(text.size())); }
-    void close_input()
-    {
-        if (m_input >= 0)
-            ::close(m_input);
-        m_input = -1;
-    }
-    void signal(int number) { kill(m_pid, number); }
-    int wait()
-    {
-        close_input();
-        int status = 0;
-        waitpid(m_pid, &status, 0);
-        m_waited = true;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    }
-    std::string output() const { return ConsoleTest::read(m_output); }
-    std::string errors() const { return ConsoleTest::read(m_errors); }
-
-private:
-    fs::path m_output;
-    fs::path m_errors;
-    pid_t m_pid = -1;
-    int m_input = -1;
-    bool m_waited = false;
-};
 
 class Executable : public ConsoleTest {
 protected:
@@ -152,13 +76,19 @@ TEST_F(Executable, ASignalDuringALongAddLeavesTheOldArchiveAndNoTemporaryFile)
         Process add({ "add", "--zuvore", "old.vx2", "big.bin" }, base());
         add.send("pw\n");
         add.close_input();
-        // Wait until the member is being encrypted into its temporary file.
+        // Wait until the member is being encrypted into its temporary file, which has no name: through the
+        // program's open descriptors.
         auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         bool underway = false;
+        const fs::path descriptors = "/proc/" + std::to_string(add.pid()) + "/fd";
         while (!underway && std::chrono::steady_clock::now() < give_up) {
-            for (const auto& file : temporary_files()) {
-                std::error_code error;
-                underway = underway || fs::file_size(file, error) > (1 << 20);
+            std::error_code error;
+            for (fs::directory_iterator entry(descriptors, error), end; !error && entry != end; entry.increment(error)) {
+                std::error_code ignored;
+                auto target = fs::read_symlink(entry->path(), ignored).string();
+                underway = underway || (target.find("(deleted)") != std::string::npos
+                                        && fs::file_size(entry->path(), ignored) > (1 << 20)
+                                        && fs::file_size(entry->path(), ignored) != static_cast<std::uintmax_t>(-1));
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }

@@ -3,18 +3,19 @@
 #include "engine/context/engine_context.h"
 #include "engine/context/engine_temp_file.h"
 #include "engine/context/engine_ui.h"
-#include "engine/context/file_routines.h"
 #include "engine/archive/internal/member_copy.h"
 #include "engine/archive/internal/member_encryption.h"
 #include "engine/archive/member_header.h"
 #include "engine/archive/name_matching.h"
 #include "engine/context/temp_drive_choice.h"
-#include "platform/files/file_attributes.h"
-#include "platform/files/file_operations.h"
+#include "platform/files/temp_file.h"
+#include "platform/files/test_hooks.h"
+#include "platform/files/writer_lock.h"
 #include "state/messages.h"
 #include "state/operation_state.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace engine {
 
@@ -28,13 +29,10 @@ public:
     {
         OperationContext& context = operation_context();
         close_archive_in();
-        // Still open only when the add is given up: the temporary archive is deleted next.
-        if (context.archive_out && context.archive_out->is_open())
-            static_cast<void>(context.archive_out->close());
-        context.archive_out.reset();
-        if (!context.archive_out_path.empty() && delete_file(context.archive_out_path, true) != 0)
+        // In place or given up, what is left of the temporary archive goes.
+        if (context.archive_out && context.archive_out->is_open() && !platform::discard_temp_file(*context.archive_out))
             state::show_message(state::message::delete_failed);
-        context.archive_out_path.clear();
+        context.archive_out.reset();
     }
     static void close_archive_in()
     {
@@ -100,20 +98,29 @@ bool output_drive_has_room(std::uint64_t old_size, std::uint64_t new_size)
     return free > old_size && free - old_size > new_size;
 }
 
-// 0 when the new archive is in place; otherwise the message number.
+// 0 when the new archive is in place; otherwise the message number, or -1
+// when a cancel stopped the copy across file systems (the old archive untouched).
 int put_new_archive_in_place(const std::string& archive_path)
 {
     OperationContext& context = operation_context();
     engine_ui().show_phase(Phase::Copying);
-    if (platform::set_file_attributes(context.archive_out_path, platform::attribute::normal)
-        != platform::DosError::None)
-        return state::message::delete_failed;
-    platform::DosError error = platform::replace_file(context.archive_out_path, archive_path);
-    if (error == platform::DosError::DiskFull)
-        return state::message::no_room;
-    if (error != platform::DosError::None)
-        return state::message::delete_failed;
-    context.archive_out_path.clear();
+    platform::DosError error = platform::put_temp_file_in_place(*context.archive_out, archive_path,
+                                                                cancel_between_blocks);
+    if (error == platform::DosError::None)
+        return 0;
+    if (state::operation_state().abort_flag)
+        return -1;
+    return error == platform::DosError::DiskFull ? state::message::no_room : state::message::delete_failed;
+}
+
+// The add's right to replace the archive: 0, or the message number when another writer has it.
+int lock_archive(const std::string& archive_path, std::optional<platform::WriterLock>& lock)
+{
+    auto taken = platform::lock_for_writing(archive_path);
+    if (!taken)
+        return taken.error() == platform::DosError::SharingViolation ? state::message::archive_in_use
+                                                                      : state::message::create_failed;
+    lock = std::move(taken.value());
     return 0;
 }
 
@@ -126,6 +133,14 @@ int add_to_archive(const std::string& archive_path, const std::vector<std::strin
     OperationContext& context = operation_context();
     EngineUi& ui = engine_ui();
 
+    // Held until the add returns, so that a second writer cannot lose what this one adds.
+    std::optional<platform::WriterLock> lock;
+    if (int refused = lock_archive(archive_path, lock); refused != 0) {
+        state::show_message(refused);
+        state.abort_flag = true;
+        return 0;
+    }
+    platform::faults::pause_point("add-locked");
     if (choose_temp_drive(state.selection_total, archive_path) == -1) {
         state::show_message(state::message::no_temp_room);
         state.abort_flag = true;
@@ -141,7 +156,6 @@ int add_to_archive(const std::string& archive_path, const std::vector<std::strin
         state.abort_flag = true;
         return 0;
     }
-    context.archive_out_path = temp_archive->dos_path();
     context.archive_out = std::move(temp_archive.value());
     context.archive_out->write_behind(write_behind_stride);
 
@@ -175,24 +189,29 @@ int add_to_archive(const std::string& archive_path, const std::vector<std::strin
     };
     const std::uint8_t end_marker = 0;
     bool written = context.archive_out->write({ &end_marker, 1 }) == 1;
-    if (!context.archive_out->close() || !written) {
+    if (!context.archive_out->flush_to_disk() || !written) {
         state::show_message(state::message::write_failed);
         return cancel_end_phase();
     }
     if (state.append_mode) {
         auto old_size = file_size_by_search(archive_path);
-        auto new_size = file_size_by_search(context.archive_out_path);
-        if (!old_size || !new_size) {
+        std::int64_t new_size = context.archive_out->size();
+        if (!old_size || new_size < 0) {
             state::show_message(state::message::attributes_query_failed);
             return cancel_end_phase();
         }
-        if (!output_drive_has_room(*old_size, *new_size)) {
+        if (!output_drive_has_room(*old_size, static_cast<std::uint64_t>(new_size))) {
             state::show_message(state::message::no_room);
             return cancel_end_phase();
         }
     }
     AddFiles::close_archive_in();
-    if (int failure = put_new_archive_in_place(archive_path); failure != 0) {
+    int failure = put_new_archive_in_place(archive_path);
+    if (failure < 0)
+        return cancel_end_phase();
+    if (failure == 0)
+        platform::faults::pause_point("add-archive-replaced");
+    if (failure != 0) {
         state::show_message(failure);
         state.abort_flag = true;
     }

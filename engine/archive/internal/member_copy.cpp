@@ -38,6 +38,9 @@ bool copy_member_unchanged()
         if (context.archive_out->write(bytes) != static_cast<std::int64_t>(piece))
             return fail_with(state::message::write_failed);
         left -= piece;
+        // A large member must not hold a cancel back until it is copied whole.
+        if (left > 0 && cancel_between_blocks())
+            return false;
     }
     return true;
 }

@@ -8,7 +8,8 @@
 namespace engine {
 
 // Writes current_header to archive_out and copies its stored_size bytes of
-// data from archive_in behind it. False after message read_failed or write_failed with the abort flag.
+// data from archive_in behind it, testing for a cancel between pieces. False
+// after message read_failed or write_failed, or a cancel, with the abort flag set.
 bool copy_member_unchanged();
 
 // The size of the first directory entry the path names (entries of every

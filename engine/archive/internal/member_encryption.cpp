@@ -5,6 +5,7 @@
 #include "engine/context/engine_ui.h"
 #include "engine/archive/internal/member_cipher.h"
 #include "engine/archive/member_header.h"
+#include "platform/files/test_hooks.h"
 #include "state/messages.h"
 #include "state/operation_state.h"
 
@@ -118,6 +119,7 @@ int encrypt_member()
         state.abort_flag = true;
         return 0;
     }
+    platform::faults::pause_point("add-member-encrypted");
     const std::int64_t data_end = archive.seek(0, platform::SeekOrigin::Current);
     if (data_end < 0) {
         fail_with(state::message::write_failed);

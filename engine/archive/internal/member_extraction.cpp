@@ -8,6 +8,7 @@
 #include "engine/archive/member_header.h"
 #include "engine/archive/internal/member_name_check.h"
 #include "engine/archive/internal/output_file.h"
+#include "platform/files/test_hooks.h"
 #include "state/messages.h"
 #include "state/operation_state.h"
 #include "state/settings.h"
@@ -178,18 +179,25 @@ void extract_member()
     if (!decrypt_checked(archive, *data_length, plain->file()))
         return;
 
-    // The file keeps its date and time when it takes the output's place, so the name is never opened again.
-    const bool dated = plain->file().set_date_time(date_time) == platform::DosError::None;
-    if (!plain->close()) {
+    platform::faults::pause_point("extract-decrypted");
+
+    // The date goes on after the last write, and the file keeps it when it
+    // takes the output's place, so the output name is never opened again.
+    if (!plain->file().flush_to_disk()) {
         fail_with(state::message::write_failed);
         return;
     }
-    int installed = install_output_file(plain->path(), name, *target);
-    if (installed == 0) {
-        plain->release();
-        if (!dated)
-            installed = state::message::set_attributes_failed;
+    const bool dated = plain->file().set_date_time(date_time) == platform::DosError::None;
+    int installed = install_output_file(plain->file(), name, *target);
+    // A cancel during the copy into place left the output as it was; the operation ends without a message.
+    if (state.abort_flag)
+        return;
+    if (installed == state::message::write_failed) {
+        fail_with(state::message::write_failed);
+        return;
     }
+    if (installed == 0 && !dated)
+        installed = state::message::set_attributes_failed;
     state::show_message(installed);
 }
 

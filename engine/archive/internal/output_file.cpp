@@ -67,9 +67,12 @@ int create_output_file(const std::string& name, const std::string& directory, co
     return 1;
 }
 
-int install_output_file(const std::string& temp_path, const std::string& name, const platform::HeldDirectory& target)
+int install_output_file(platform::File& temp, const std::string& name, const platform::HeldDirectory& target)
 {
-    return target.place_file(temp_path, name) == platform::DosError::None ? 0 : state::message::create_failed;
+    platform::DosError placed = target.place_file(temp, name, cancel_between_blocks);
+    if (placed == platform::DosError::WriteFault)
+        return state::message::write_failed;
+    return placed == platform::DosError::None ? 0 : state::message::create_failed;
 }
 
 }

@@ -21,9 +21,10 @@ namespace engine {
 int create_output_file(const std::string& name, const std::string& directory, const platform::HeldDirectory& target);
 
 // Puts the finished temporary file in the place of `name` below the target,
-// replacing (never following) whatever stands there. 0; create_failed when it
-// could not be put in place (the temporary file is still there, the output
-// unchanged).
-int install_output_file(const std::string& temp_path, const std::string& name, const platform::HeldDirectory& target);
+// replacing (never following) whatever stands there, with the date the file
+// has. 0; create_failed when it could not be put in place, or the copy across
+// file systems was cancelled (the output unchanged); write_failed when its
+// data could not be flushed to the disk.
+int install_output_file(platform::File& temp, const std::string& name, const platform::HeldDirectory& target);
 
 }

@@ -17,10 +17,13 @@ bool open_fails(std::string_view host_path);
 bool attribute_change_fails(std::string_view host_path);
 // Counts a call of File::close; true when this one is to fail.
 bool close_fails();
+// Counts a call of File::flush_to_disk; true when this one is to fail.
+bool flush_fails();
 bool rename_crosses_file_systems();
 bool temp_file_fails();
 // The free bytes every drive is to report, when the plan fixes them.
 std::optional<std::uint64_t> reported_free_space();
+bool unnamed_files_unavailable();
 // Asked from a file's flusher thread.
 bool background_flush_fails();
 // The stride a file written behind uses when it asks for `requested`.

@@ -7,10 +7,15 @@
 
 namespace platform {
 
-// Makes a File of a host descriptor that the layer opened itself.
+// Makes a File of a host descriptor that the layer opened itself, and lets
+// the layer reach the descriptor of a File again.
 class FileFromDescriptor {
 public:
     static File adopt(HostDescriptor descriptor, std::string dos_path, std::string host_path, OpenMode mode);
+    // -1 when the handle is closed.
+    static int descriptor_of(const File& file);
+    // Empty for a file without a name.
+    static const std::string& host_path_of(const File& file);
 };
 
 }

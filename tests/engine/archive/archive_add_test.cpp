@@ -2,6 +2,10 @@
 
 #include "engine/crypto/crc16.h"
 #include "platform/files/file_attributes.h"
+#include "platform/files/writer_lock.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -207,6 +211,67 @@ TEST_F(ArchiveAdd, CancelLeavesTheOldArchiveByteForByte)
     EXPECT_EQ(add("C:\\OLD.VX2", { "SMALL.TXT" }), 1);
     EXPECT_EQ(read_file("C:\\OLD.VX2"), old);
     EXPECT_TRUE(temporary_files().empty());
+}
+
+TEST_F(ArchiveAdd, ACancelDuringALargeOldMemberStopsWithinAPiece)
+{
+    write_file("C:\\BIG.BIN", some_bytes(1 << 20, 7));
+    ASSERT_EQ(add("C:\\OLD.VX2", { "BIG.BIN" }), 0);
+    const Bytes old = read_file("C:\\OLD.VX2");
+    write_file("C:\\SMALL.TXT", "x");
+    append_mode();
+    platform::faults::install({});
+    int writes_at_cancel = -1;
+    ui.on_pump = [&] {
+        if (writes_at_cancel < 0 && !ui.phases.empty() && ui.phases.back() == engine::Phase::Merging) {
+            writes_at_cancel = platform::faults::writes_seen();
+            state::operation_state().abort_flag = true;
+        }
+    };
+    EXPECT_EQ(add("C:\\OLD.VX2", { "SMALL.TXT" }), 1);
+    ASSERT_GE(writes_at_cancel, 0);
+    // Not one more piece of the old member after the cancel (the member has 128 of them).
+    EXPECT_EQ(platform::faults::writes_seen(), writes_at_cancel);
+    EXPECT_EQ(read_file("C:\\OLD.VX2"), old);
+    EXPECT_TRUE(temporary_files().empty());
+}
+
+TEST_F(ArchiveAdd, WhileAnotherProcessWritesTheArchiveAnAddIsRefusedAndChangesNothing)
+{
+    Bytes old = make_old_archive(2);
+    write_file("C:\\NEW.TXT", "neu");
+    int taken[2];
+    int finished[2];
+    ASSERT_EQ(pipe(taken), 0);
+    ASSERT_EQ(pipe(finished), 0);
+    pid_t holder = fork();
+    if (holder == 0) {
+        auto lock = platform::lock_for_writing("C:\\OLD.VX2");
+        char byte = lock ? 1 : 0;
+        static_cast<void>(::write(taken[1], &byte, 1));
+        static_cast<void>(::read(finished[0], &byte, 1));
+        _exit(0);
+    }
+    char byte = 0;
+    ASSERT_EQ(::read(taken[0], &byte, 1), 1);
+    ASSERT_EQ(byte, 1);
+
+    append_mode();
+    EXPECT_EQ(add("C:\\OLD.VX2", { "NEW.TXT" }), 0);
+    EXPECT_TRUE(state::operation_state().abort_flag);
+    EXPECT_EQ(ui.messages(), std::vector<std::string> { "Fehler: Das Archiv wird gerade von einem anderen Vorgang "
+                                                        "ge\xE4ndert ! Bitte sp\xE4ter wiederholen." });
+    EXPECT_EQ(read_file("C:\\OLD.VX2"), old);
+
+    static_cast<void>(::write(finished[1], &byte, 1));
+    int status = 0;
+    waitpid(holder, &status, 0);
+    for (int descriptor : { taken[0], taken[1], finished[0], finished[1] })
+        ::close(descriptor);
+    // Its holder gone, the lock is free and its file removed.
+    EXPECT_EQ(add("C:\\OLD.VX2", { "NEW.TXT" }), 0);
+    EXPECT_FALSE(state::operation_state().abort_flag);
+    EXPECT_EQ(files_below(root / "c"), (std::vector<std::string> { "NEW.TXT", "OLD.VX2" }));
 }
 
 TEST_F(ArchiveAdd, ADamagedOldArchiveIsNeverReplacedByAShortenedCopy)

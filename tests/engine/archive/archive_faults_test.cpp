@@ -85,19 +85,25 @@ TEST_F(ArchiveFaults, AFullDiskDuringAnAdd)
     }
 }
 
-TEST_F(ArchiveFaults, AFailedCloseAtEachPointOfAnAdd)
+TEST_F(ArchiveFaults, AFailedCloseOrFlushAtEachPointOfAnAdd)
 {
-    // The close of the new archive is one of these points: it must not pass for success.
-    bool written_file_close_refused = false;
     for (int point = 1; point <= 12; ++point) {
         Plan plan;
         plan.failed_close_at = point;
         add_with(plan);
         expect_complete_or_untouched("close " + std::to_string(point));
-        written_file_close_refused = written_file_close_refused
+    }
+    // The flush of the new archive before it takes the old one's place must not pass for success.
+    bool written_file_flush_refused = false;
+    for (int point = 1; point <= 4; ++point) {
+        Plan plan;
+        plan.failed_flush_at = point;
+        add_with(plan);
+        expect_complete_or_untouched("flush " + std::to_string(point));
+        written_file_flush_refused = written_file_flush_refused
             || ui.messages() == std::vector<std::string> { "Fehler beim Schreiben der Datei ! Kopieren abgebrochen !" };
     }
-    EXPECT_TRUE(written_file_close_refused);
+    EXPECT_TRUE(written_file_flush_refused);
 }
 
 TEST_F(ArchiveFaults, UnreadableSourcesAndFailingTemporaryFiles)
@@ -198,16 +204,22 @@ TEST_F(ExtractFaults, FullDisksFailedClosesAndAnUnreadableArchive)
         extract_with(plan);
         expect_whole_or_old("disk space " + std::to_string(space));
     }
-    bool written_file_close_refused = false;
     for (int point = 1; point <= 10; ++point) {
         Plan plan;
         plan.failed_close_at = point;
         extract_with(plan);
         expect_whole_or_old("close " + std::to_string(point));
-        written_file_close_refused = written_file_close_refused
+    }
+    bool written_file_flush_refused = false;
+    for (int point = 1; point <= 4; ++point) {
+        Plan plan;
+        plan.failed_flush_at = point;
+        extract_with(plan);
+        expect_whole_or_old("flush " + std::to_string(point));
+        written_file_flush_refused = written_file_flush_refused
             || ui.messages() == std::vector<std::string> { "Fehler beim Schreiben der Datei ! Kopieren abgebrochen !" };
     }
-    EXPECT_TRUE(written_file_close_refused);
+    EXPECT_TRUE(written_file_flush_refused);
     Plan unreadable;
     unreadable.unreadable_path_suffix = "OLD.VX2";
     extract_with(unreadable);

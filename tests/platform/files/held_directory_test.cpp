@@ -28,12 +28,18 @@ protected:
         return std::move(held.value());
     }
 
-    // A finished file, as the engine's temporary files are: read-only, dated.
-    std::string finished_file(const std::string& content, const std::string& name = "NEW.TMP") const
+    // Places a finished file, as the engine's temporary files are: named,
+    // read-only on disk, reached through its handle.
+    DosError place(const HeldDirectory& held, const std::string& content, const std::string& name) const
     {
-        write(name, content);
-        ::chmod(host(name).c_str(), 0400);
-        return "D:\\" + name;
+        write("NEW.TMP", content);
+        auto file = File::open("D:\\NEW.TMP", OpenMode::ReadWrite);
+        EXPECT_TRUE(file.ok());
+        ::chmod(host("NEW.TMP").c_str(), 0400);
+        DosError placed = held.place_file(*file, name);
+        if (file->is_open())
+            static_cast<void>(file->close());
+        return placed;
     }
 };
 
@@ -48,8 +54,8 @@ TEST_P(HeldDirectoryTest, NamesBelowAreExact)
     EXPECT_EQ(held.attributes_of("dok\\a.txt").error(), DosError::PathNotFound);
 
     ASSERT_EQ(held.make_directories_for("dok\\a.txt"), DosError::None);
-    ASSERT_EQ(held.place_file(finished_file("upper"), "README.TXT"), DosError::None);
-    ASSERT_EQ(held.place_file(finished_file("lower dok"), "dok\\a.txt"), DosError::None);
+    ASSERT_EQ(place(held, "upper", "README.TXT"), DosError::None);
+    ASSERT_EQ(place(held, "lower dok", "dok\\a.txt"), DosError::None);
     EXPECT_EQ(read("target/Readme.txt"), "mixed case");
     EXPECT_EQ(read("target/README.TXT"), "upper");
     EXPECT_EQ(read("target/Dok/a.txt"), "in Dok");
@@ -76,7 +82,7 @@ TEST_P(HeldDirectoryTest, PlacingGivesTheFileTheModeOfWhatItReplaces)
     };
     const Case cases[] = { { "kept.txt", 0640 }, { "link.txt", created }, { "dangling.txt", created }, { "new.txt", created } };
     for (const auto& c : cases) {
-        ASSERT_EQ(held.place_file(finished_file("content of " + c.name), c.name), DosError::None) << c.name;
+        ASSERT_EQ(place(held, "content of " + c.name, c.name), DosError::None) << c.name;
         EXPECT_FALSE(std::filesystem::is_symlink(host("target/" + c.name))) << c.name;
         EXPECT_EQ(read("target/" + c.name), "content of " + c.name);
         EXPECT_EQ(permissions("target/" + c.name), c.mode) << c.name;
@@ -86,7 +92,7 @@ TEST_P(HeldDirectoryTest, PlacingGivesTheFileTheModeOfWhatItReplaces)
     EXPECT_FALSE(exists("outside/nothing"));
 
     std::filesystem::create_directories(host("target/dir"));
-    EXPECT_EQ(held.place_file(finished_file("x"), "dir"), DosError::AccessDenied);
+    EXPECT_EQ(place(held, "x", "dir"), DosError::AccessDenied);
     EXPECT_TRUE(exists("NEW.TMP"));
 }
 
@@ -97,7 +103,7 @@ TEST_P(HeldDirectoryTest, ALinkOnTheWayDownIsNeverPassed)
 
     EXPECT_EQ(held.attributes_of("sub\\x.txt").error(), DosError::PathNotFound);
     EXPECT_EQ(held.make_directories_for("sub\\deeper\\x.txt"), DosError::AccessDenied);
-    EXPECT_EQ(held.place_file(finished_file("x"), "sub\\x.txt"), DosError::AccessDenied);
+    EXPECT_EQ(place(held, "x", "sub\\x.txt"), DosError::AccessDenied);
     EXPECT_EQ(entries_in("outside"), 0u);
     EXPECT_TRUE(exists("NEW.TMP"));
 }
@@ -118,7 +124,7 @@ TEST_P(HeldDirectoryTest, ADirectorySwappedForALinkBeforePlacingStopsThePlacing)
     });
     faults::install(swap);
 
-    EXPECT_EQ(held.place_file(finished_file("x"), "a\\b\\x.txt"), DosError::AccessDenied);
+    EXPECT_EQ(place(held, "x", "a\\b\\x.txt"), DosError::AccessDenied);
     EXPECT_EQ(entries_in("outside/b"), 0u);
     EXPECT_EQ(entries_in("moved/b"), 0u);
     EXPECT_TRUE(exists("NEW.TMP"));
@@ -134,12 +140,12 @@ TEST_P(HeldDirectoryTest, AcrossFileSystemsTheCopyGoesThroughTheDirectoryReached
         p.cross_device_rename = true;
     }));
 
-    ASSERT_EQ(held.place_file(finished_file("copied"), "sub\\link.txt"), DosError::None);
+    ASSERT_EQ(place(held, "copied", "sub\\link.txt"), DosError::None);
     EXPECT_FALSE(std::filesystem::is_symlink(host("target/sub/link.txt")));
     EXPECT_EQ(read("target/sub/link.txt"), "copied");
     EXPECT_EQ(entries_in("target/sub"), 2u);
     EXPECT_EQ(entries_in("outside"), 0u);
-    EXPECT_FALSE(exists("NEW.TMP"));
+    EXPECT_TRUE(exists("NEW.TMP"));   // a copy leaves the temporary file to its creator
 }
 
 TEST_P(HeldDirectoryTest, TheIdentityOfANameBelowIsThatOfItsOwnEntry)

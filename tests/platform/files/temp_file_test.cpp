@@ -5,7 +5,9 @@
 #include "platform/files/temp_file.h"
 #include "platform/files/internal/temp_file_numbers.h"
 
+#include <fcntl.h>
 #include <regex>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -135,6 +137,67 @@ TEST_F(TempFileTest, FailuresAreReportedNotHidden)
     faults::install(plan([](faults::Plan& p) { p.temp_files_fail = true; }));
     EXPECT_FALSE(create_temp_file('D', "VX").ok());
     EXPECT_FALSE(exists("cache/vorlex/tmp"));
+}
+
+TEST_F(TempFileTest, AnUnnamedFileIsReachedOnlyThroughItsHandleAndNamedWhenPutInPlace)
+{
+    auto file = create_unnamed_temp_file('D', "VX", attribute::read_only);
+    ASSERT_TRUE(file.ok());
+    EXPECT_EQ(file->dos_path(), "");
+    EXPECT_FALSE(exists("cache/vorlex/tmp"));
+    EXPECT_EQ(file->write(bytes("neu")), 3);
+    write("target.txt", "alt");
+    ::chmod(host("target.txt").c_str(), 0640);
+    ASSERT_EQ(put_temp_file_in_place(*file, "D:\\target.txt"), DosError::None);
+    EXPECT_TRUE(discard_temp_file(*file));
+    EXPECT_EQ(read("target.txt"), "neu");
+    struct stat status {};
+    ::stat(host("target.txt").c_str(), &status);
+    EXPECT_EQ(status.st_mode & 07777, 0640u);
+}
+
+TEST_F(TempFileTest, ACopyIntoPlaceThatIsCancelledLeavesTheTargetAndNoCopy)
+{
+    for (bool named : { false, true }) {
+        SCOPED_TRACE(named ? "named" : "unnamed");
+        faults::install(plan([named](faults::Plan& p) { p.cross_device_rename = true; p.no_unnamed_files = named; }));
+        auto file = create_unnamed_temp_file('D', "VX");
+        ASSERT_TRUE(file.ok());
+        EXPECT_EQ(file->write(std::vector<std::uint8_t>(200000, 'n')), 200000);
+        write("target.txt", "alt");
+        int blocks = 0;
+        EXPECT_NE(put_temp_file_in_place(*file, "D:\\target.txt", [&] { return ++blocks == 2; }), DosError::None);
+        EXPECT_EQ(blocks, 2);
+        EXPECT_TRUE(discard_temp_file(*file));
+        EXPECT_EQ(read("target.txt"), "alt");
+        for (const auto& entry : std::filesystem::directory_iterator(host("")))
+            EXPECT_FALSE(entry.path().filename().string().starts_with(".vorlex-copy")) << entry.path();
+        EXPECT_FALSE(exists("cache/vorlex/tmp"));
+    }
+}
+
+TEST_F(TempFileTest, LeftoversOfDeadProcessesGoWhenTheNextFileIsMade)
+{
+    std::filesystem::create_directories(host("cache/vorlex/tmp"));
+    std::filesystem::permissions(host("cache/vorlex/tmp"), std::filesystem::perms(0700));
+    write("cache/vorlex/tmp/VX0001.TMP", "dead");
+    write("cache/vorlex/tmp/VX0002.TMP", "alive");
+    write("cache/vorlex/tmp/OTHER.TMP", "not ours");
+    int alive = ::open(host("cache/vorlex/tmp/VX0002.TMP").c_str(), O_RDONLY);
+    ASSERT_EQ(::flock(alive, LOCK_EX), 0);
+
+    auto file = create_temp_file('D', "VX");
+    ASSERT_TRUE(file.ok());
+    EXPECT_FALSE(exists("cache/vorlex/tmp/VX0001.TMP"));
+    EXPECT_TRUE(exists("cache/vorlex/tmp/VX0002.TMP"));
+    EXPECT_TRUE(exists("cache/vorlex/tmp/OTHER.TMP"));
+    // Held while open: the next one leaves it alone, and it is removed with its handle.
+    auto second = create_temp_file('D', "VX");
+    ASSERT_TRUE(second.ok());
+    EXPECT_TRUE(exists("cache/vorlex/tmp/" + file->dos_path().substr(20)));
+    EXPECT_TRUE(discard_temp_file(*file));
+    EXPECT_TRUE(discard_temp_file(*second));
+    ::close(alive);
 }
 
 }
