@@ -191,6 +191,15 @@ WindowHandle start_main_window(const std::optional<std::string>& command_line_ar
     if (!dialogs::list_font())
         dialogs::list_font() = create_list_font();
     show_window(window, show);
+    // L and T name the frame's corner, which the layer places by the client area.
+    // Known only once the window is shown with its frame.
+    Rect outer = get_window_rect(window);
+    if (outer.left != position.x || outer.top != position.y) {
+        Rect placed = parameters.rectangle;
+        int dx = position.x - outer.left;
+        int dy = position.y - outer.top;
+        move_window(window, Rect{placed.left + dx, placed.top + dy, placed.right + dx, placed.bottom + dy});
+    }
     update_window(window);
     if (command_line_argument) {
         std::optional<std::string> file = command_line_dos_path(*command_line_argument);

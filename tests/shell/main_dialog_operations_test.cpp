@@ -11,7 +11,7 @@ using namespace main_window_test;
 namespace {
 
 class MainDialogOperationsTest : public MainWindowFixture {
-protected:
+public:
     // Decrypts the archive of list 300 through the member chooser, every member chosen.
     void decrypt_from_list(const std::string& ansi_archive, std::vector<std::string>* offered = nullptr)
     {
@@ -35,7 +35,10 @@ TEST_F(MainDialogOperationsTest, OneFileIsEncryptedWithItsNameRelativeToTheStart
     std::filesystem::create_directories(root / "c" / "AUS");
     start((root / "c" / "DATEN" / "BRIEF.TXT").string());
     output_directory = "C:\\";
-    encrypt_from_list("BRIEF.TXT", "POST");
+    // The command line does not relist the browser; the file is the input already.
+    harness.type(dialog(), id::output_field, "POST");
+    expect_progress_dialog();
+    harness.click(dialog(), id::encrypt);
     expect_no_failures();
     ASSERT_TRUE(exists("POST.vx2"));
     EXPECT_EQ(members_of("C:\\POST.vx2"), std::vector<std::string>{ "BRIEF.TXT" });
@@ -193,8 +196,9 @@ TEST_F(MainDialogOperationsTest, CancellingAnyDialogOfAChainChangesNoFile)
         EXPECT_EQ(read("DATEN/ALT.vx2"), "");
         EXPECT_FALSE(exists("ALT.vx2"));
         // After the password the password dialog itself returns to where the output directory dialog began.
-        if (each.directory_after)
+        if (each.directory_after) {
             EXPECT_EQ(current_directory(), each.directory_after);
+        }
         for (int seen : harness.dialogs_seen())
             EXPECT_NE(seen, 7) << "the progress dialog ran";
         destroy_window(shell::main_window());

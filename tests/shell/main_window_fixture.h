@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dialogs/decrypt_dialog.h"
 #include "dialogs/gauge.h"
 #include "dialogs/progress_dialog.h"
 #include "dialogs/progress_engine_ui.h"
@@ -52,13 +53,14 @@ inline std::string ansi(const char* utf8)
 // of its own, the real progress dialog and stand-ins for the dialogs that the
 // main dialog opens through its table.
 class MainWindowFixture : public ::testing::Test {
-protected:
+public:
     void SetUp() override
     {
         char pattern[] = "/tmp/vorlex-main-XXXXXX";
         root = mkdtemp(pattern);
-        for (const char* folder : { "c", "win", "home", "data", "config", "cache" })
+        for (const char* folder : { "c", "win", "home", "data", "config", "cache" }) {
             std::filesystem::create_directories(root / folder);
+        }
         setenv("VORLEX_WINDIR", (root / "win").c_str(), 1);
         setenv("HOME", (root / "home").c_str(), 1);
         setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
@@ -75,8 +77,9 @@ protected:
         drives.temp_drive_free = drives.spare_drive_free = drives.output_drive_free = 1ULL << 40;
         load_resources_once();
         ASSERT_TRUE(dialogs::register_gauge_class());
-        if (!is_class_registered(dialogs::gauge_class_name))
+        if (!is_class_registered(dialogs::gauge_class_name)) {
             ASSERT_TRUE(register_class({ std::string(dialogs::gauge_class_name), dialogs::GAUGEWNDPROC }));
+        }
         engine::set_engine_ui(&engine_ui);
         install_stand_ins();
         harness.patience_milliseconds = 60000;
@@ -165,7 +168,8 @@ protected:
 
     std::string current_directory() const
     {
-        return platform::current_directory(platform::current_drive()).value_or("");
+        auto directory = platform::current_directory(platform::current_drive());
+        return directory ? directory.value() : std::string {};
     }
 
     // Clicks the file's line in list 300 (name in the Windows character set).

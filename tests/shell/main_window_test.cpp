@@ -58,16 +58,22 @@ TEST_F(MainWindowTest, FirstStartPlacesTheWindowAtTheOriginWithDefaultsAndRegist
 TEST_F(MainWindowTest, ClosingWritesThePositionAndTheNextStartComesBackThere)
 {
     WindowHandle window = start();
-    move_window(window, Rect{ 40, 30, 40 + get_window_rect(window).width(), 30 + get_window_rect(window).height() });
+    move_window(window, Rect{ 40, 30, 40 + get_client_rect(window).width(), 30 + get_client_rect(window).height() });
+    Rect closed_at = get_window_rect(window);
     harness.close_window(window);
     harness.pump();
     EXPECT_FALSE(is_window(window));
-    EXPECT_EQ(platform::get_private_profile_string("VORLEX20", "L", "", "VORLEX20.INI"), "40");
-    EXPECT_EQ(platform::get_private_profile_string("VORLEX20", "T", "", "VORLEX20.INI"), "30");
+    EXPECT_EQ(platform::get_private_profile_string("VORLEX20", "L", "", "VORLEX20.INI"), std::to_string(closed_at.left));
+    EXPECT_EQ(platform::get_private_profile_string("VORLEX20", "T", "", "VORLEX20.INI"), std::to_string(closed_at.top));
 
-    window = start();
-    EXPECT_EQ(get_window_rect(window).left, 40);
-    EXPECT_EQ(get_window_rect(window).top, 30);
+    // Twice, so that a window that crept by its frame on every start would show it.
+    for (int run = 0; run < 2; ++run) {
+        window = start();
+        EXPECT_EQ(get_window_rect(window).left, closed_at.left);
+        EXPECT_EQ(get_window_rect(window).top, closed_at.top);
+        harness.close_window(window);
+        harness.pump();
+    }
 }
 
 TEST_F(MainWindowTest, ASavedPositionWhoseTitleBarIsOnNoScreenGivesTheOrigin)
