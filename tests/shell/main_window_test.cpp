@@ -191,6 +191,11 @@ TEST_F(MainWindowTest, ArchivesAreTheProgramsTypeAndAnExistingEntryStaysAsItWas)
     std::filesystem::remove(entry);
     shell::ensure_desktop_association("/opt/vorlex/vorlex20");
     write("ARCHIV.vx2", "x");
-    EXPECT_EQ(run_output("xdg-mime query filetype " + (root / "c" / "ARCHIV.vx2").string()), shell::archive_mime_type);
+    // Without a desktop's own MIME tool xdg-mime asks file(1), which knows no shared-mime-info types.
+    if (program_on_path("gio"))
+        EXPECT_EQ(run_output("XDG_CURRENT_DESKTOP=GNOME xdg-mime query filetype " + (root / "c" / "ARCHIV.vx2").string()),
+                  shell::archive_mime_type);
+    else
+        EXPECT_NE(run_output("cat " + (root / "data" / "mime" / "globs2").string()).find(shell::archive_mime_type), std::string::npos);
     EXPECT_EQ(run_output(std::string("xdg-mime query default ") + shell::archive_mime_type), "vorlex20.desktop");
 }
