@@ -1,5 +1,6 @@
 #include "shell/gallery.h"
 
+#include "platform/ui/dialog_template.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/window_picture.h"
 #include "platform/ui/window_system.h"
@@ -8,6 +9,26 @@
 #include <filesystem>
 
 namespace shell {
+
+namespace {
+
+// A child template (the main dialog) is shown inside a plain top-level window.
+platform::ui::WindowHandle host_for(int number)
+{
+    const platform::ui::DialogTemplate* dialog = platform::ui::find_dialog_template(number);
+    if (!dialog || !(dialog->style & platform::ui::style::child))
+        return {};
+    constexpr const char* host_class = "VorlexGalleryHost";
+    if (!platform::ui::is_class_registered(host_class))
+        platform::ui::register_class({host_class, platform::ui::default_window_procedure});
+    platform::ui::CreateParameters parameters;
+    parameters.class_name = host_class;
+    parameters.style = platform::ui::style::popup;
+    parameters.rectangle = platform::ui::Rect{0, 0, 800, 800};
+    return platform::ui::create_window(parameters);
+}
+
+}
 
 int render_gallery(const std::string& host_directory)
 {
@@ -21,12 +42,18 @@ int render_gallery(const std::string& host_directory)
     auto without_procedure = [](platform::ui::WindowHandle, platform::ui::MessageId, platform::ui::WordParam,
                                 platform::ui::LongParam) { return false; };
     for (int number : platform::ui::dialog_template_numbers()) {
-        platform::ui::WindowHandle dialog = platform::ui::create_dialog(number, {}, without_procedure);
+        platform::ui::WindowHandle host = host_for(number);
+        platform::ui::WindowHandle dialog = platform::ui::create_dialog(number, host, without_procedure);
         std::string path = host_directory + "/" + std::to_string(number) + ".png";
         if (!dialog) {
             std::fprintf(stderr, "vorlex20: template %d cannot be made\n", number);
             result = 1;
             continue;
+        }
+        if (host) {
+            platform::ui::Rect area = platform::ui::get_client_rect(dialog);
+            platform::ui::move_window(host, area);
+            platform::ui::show_window(host, platform::ui::Show::Show);
         }
         platform::ui::show_window(dialog, platform::ui::Show::Show);
         if (!platform::ui::save_window_picture(dialog, path)) {
@@ -34,6 +61,8 @@ int render_gallery(const std::string& host_directory)
             result = 1;
         }
         platform::ui::destroy_window(dialog);
+        if (host)
+            platform::ui::destroy_window(host);
     }
     return result;
 }

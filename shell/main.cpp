@@ -1,19 +1,33 @@
 #include "dialogs/gauge.h"
+#include "dialogs/progress_engine_ui.h"
+#include "engine/context/engine_ui.h"
+#include "platform/ui/accelerator.h"
+#include "platform/ui/menu.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/window_system.h"
 #include "resources/vorlex20/dialog_templates.h"
+#include "resources/vorlex20/menus.h"
 #include "resources/vorlex20/pictures.h"
+#include "shell/dialog_openers.h"
 #include "shell/gallery.h"
+#include "shell/main_window.h"
 #include "shell/message_dialogs.h"
 #include "shell/template_review.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace {
+
+std::vector<std::string_view> texts_of(std::span<const std::string_view> embedded)
+{
+    return std::vector<std::string_view>(embedded.begin(), embedded.end());
+}
 
 bool load_resources()
 {
@@ -23,15 +37,32 @@ bool load_resources()
     auto errors = platform::ui::load_dialog_templates(texts);
     for (const std::string& error : errors)
         std::fprintf(stderr, "vorlex20: dialog template %s\n", error.c_str());
+    for (const std::string& error : platform::ui::load_menu_resources(texts_of(resources::vorlex20_menu_texts())))
+        std::fprintf(stderr, "vorlex20: menu %s\n", error.c_str());
+    for (const std::string& error :
+         platform::ui::load_accelerator_resources(texts_of(resources::vorlex20_accelerator_texts())))
+        std::fprintf(stderr, "vorlex20: accelerators %s\n", error.c_str());
     bool pictures = resources::register_vorlex20_pictures();
     if (!pictures)
         std::fputs("vorlex20: a picture could not be read\n", stderr);
     return errors.empty() && pictures;
 }
 
+int run_program(const std::optional<std::string>& command_line_argument)
+{
+    dialogs::ProgressEngineUi engine_ui;
+    engine::set_engine_ui(&engine_ui);
+    shell::dialog_openers() = shell::program_dialog_openers();
+    int result = 0;
+    if (shell::start_main_window(command_line_argument, platform::ui::Show::Normal))
+        result = shell::run_message_loop();
+    engine::set_engine_ui(nullptr);
+    return result;
+}
+
 int usage()
 {
-    std::fputs("Aufruf: vorlex20 --gallery VERZEICHNIS | --show-template NUMMER\n", stderr);
+    std::fputs("Aufruf: vorlex20 [DATEI] | --gallery VERZEICHNIS | --show-template NUMMER\n", stderr);
     return 2;
 }
 
@@ -42,14 +73,9 @@ int main(int argc, char** argv)
     std::vector<std::string> arguments(argv + 1, argv + argc);
     bool gallery = arguments.size() == 2 && arguments[0] == "--gallery";
     bool review = arguments.size() == 2 && arguments[0] == "--show-template";
-    if (!gallery && !review) {
-        if (!arguments.empty())
-            return usage();
-        // The main window and its dialogs come with their own work; the
-        // engines are reachable through vorlex-cli meanwhile.
-        std::fputs("Vorlex 2.0: Das Hauptfenster ist noch nicht fertig. Benutzen Sie vorlex-cli.\n", stderr);
-        return 1;
-    }
+    bool program = !gallery && !review;
+    if (program && arguments.size() > 1)
+        return usage();
     if (gallery)
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
 
@@ -62,7 +88,9 @@ int main(int argc, char** argv)
     state::set_message_dialogs(&message_dialogs);
 
     int result = 0;
-    if (gallery) {
+    if (program) {
+        result = run_program(arguments.empty() ? std::nullopt : std::optional<std::string>(arguments[0]));
+    } else if (gallery) {
         result = shell::render_gallery(arguments[1]);
     } else {
         char* end = nullptr;

@@ -71,6 +71,17 @@ int select_single_file()
     return 1;
 }
 
+std::uint64_t sum_selection()
+{
+    const SelectionList* list = selection_list();
+    std::uint64_t total = 0;
+    if (list) {
+        for (const SelectionEntry& entry : *list)
+            total += entry.size;
+    }
+    return total;
+}
+
 std::size_t build_operation_tables(std::size_t prefix_length)
 {
     const SelectionList* list = selection_list();

@@ -29,6 +29,9 @@ void free_selection_list();
 // selection_total as its size. 0 after message list_allocation_failed or open_failed.
 int select_single_file();
 
+// The sizes of every entry added up; 0 when no list exists.
+std::uint64_t sum_selection();
+
 // Rebuilds the tables: entry i is entry i's name without its first
 // `prefix_length` characters, and its size. The count, 0 when no list exists.
 std::size_t build_operation_tables(std::size_t prefix_length);

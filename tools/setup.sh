@@ -10,6 +10,7 @@ packages=(
     libssl-dev openssl
     fonts-dejavu-core
     xvfb xdotool x11-apps imagemagick
+    xdg-utils shared-mime-info
     clang libclang-rt-14-dev
 )
 

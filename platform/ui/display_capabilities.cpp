@@ -20,4 +20,16 @@ std::optional<DisplayCapabilities> display_capabilities()
     return capabilities;
 }
 
+std::vector<Rect> screen_rectangles()
+{
+    std::vector<Rect> screens;
+    if (!QGuiApplication::instance())
+        return screens;
+    for (QScreen* screen : QGuiApplication::screens()) {
+        QRect area = screen->geometry();
+        screens.push_back(Rect{area.left(), area.top(), area.left() + area.width(), area.top() + area.height()});
+    }
+    return screens;
+}
+
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "platform/ui/handles.h"
+
 #include <optional>
+#include <vector>
 
 // What the display offers, as an information context for "DISPLAY" tells it.
 namespace platform::ui {
@@ -15,5 +18,8 @@ struct DisplayCapabilities {
 
 // nullopt before the window system started (no display to ask).
 std::optional<DisplayCapabilities> display_capabilities();
+
+// The desktop area of every screen, in screen pixels; empty before the window system started.
+std::vector<Rect> screen_rectangles();
 
 }
