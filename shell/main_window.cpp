@@ -27,8 +27,6 @@ namespace id = main_dialog_id;
 
 namespace {
 
-// The help file path's room, as the old buffer had.
-
 struct MainWindowState {
     WindowHandle window;
     WindowHandle dialog;
