@@ -242,12 +242,15 @@ bool translate_message(const Message& message)
         default: return false;
         }
     }
-    std::string ansi = from_qt(text.left(1));
-    if (ansi.empty())
+    // A character outside the Windows set is refused, never turned into "?".
+    std::optional<std::string> ansi = utf8_to_ansi(text.left(1).toStdString());
+    if (!ansi || ansi->empty()) {
+        message_beep();
         return false;
+    }
     Message character = message;
     character.id = system ? MessageId::SystemChar : MessageId::Char;
-    character.word_parameter = static_cast<unsigned char>(ansi[0]);
+    character.word_parameter = static_cast<unsigned char>((*ansi)[0]);
     // The character comes next, before anything queued later.
     state().queue.push_front(character);
     return true;

@@ -1,5 +1,6 @@
 #include "platform/ui/window_system.h"
 
+#include "platform/ui/internal/accessible_facts.h"
 #include "platform/ui/internal/font_registry.h"
 #include "platform/ui/internal/input_router.h"
 #include "platform/ui/internal/menu_internals.h"
@@ -137,7 +138,7 @@ std::vector<WindowHandle> top_level_windows()
 void register_builtin_class(WindowClass window_class, WidgetFactory factory)
 {
     std::string key = class_key(window_class.name);
-    state().classes[key] = ClassEntry{std::move(window_class), std::move(factory), true};
+    state().classes[key] = ClassEntry{std::move(window_class), std::move(factory), true, {}};
 }
 
 bool register_class(WindowClass window_class)
@@ -145,13 +146,27 @@ bool register_class(WindowClass window_class)
     if (window_class.name.empty() || !window_class.procedure || find_class(window_class.name))
         return false;
     std::string key = class_key(window_class.name);
-    state().classes[key] = ClassEntry{std::move(window_class), {}, false};
+    state().classes[key] = ClassEntry{std::move(window_class), {}, false, {}};
     return true;
 }
 
 bool is_class_registered(std::string_view name)
 {
     return find_class(name) != nullptr;
+}
+
+const ClassEntry* class_entry_of(const WindowRecord& record)
+{
+    return find_class(record.class_name);
+}
+
+bool set_class_accessibility(std::string_view class_name, ClassAccessibility accessibility)
+{
+    ClassEntry* entry = find_class(class_name);
+    if (!entry)
+        return false;
+    entry->accessibility = std::move(accessibility);
+    return true;
 }
 
 QString to_qt(std::string_view ansi)
@@ -598,6 +613,7 @@ StandardCursor current_cursor()
 
 void message_beep()
 {
+    ++state().beeps;
     QApplication::beep();
 }
 
@@ -646,6 +662,7 @@ void start_window_system(int& argc, char** argv)
         std::atexit([] { static_cast<void>(state().application.release()); });
     }
     QApplication::setQuitOnLastWindowClosed(false);
+    install_accessibility();
     QApplication::setFont(dialog_font());
     if (!s.clock.isValid())
         s.clock.start();
