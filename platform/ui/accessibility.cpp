@@ -42,6 +42,12 @@ void install_accessibility()
     QAccessible::installFactory(interface_of_window);
 }
 
+void describe_afresh(QWidget* widget)
+{
+    if (QAccessibleInterface* described = QAccessible::queryAccessibleInterface(widget))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(described));
+}
+
 void notify_accessible_value_changed(WindowHandle window)
 {
     QWidget* widget = listened_widget(window);

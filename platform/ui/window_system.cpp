@@ -214,6 +214,7 @@ WindowHandle create_window(const CreateParameters& parameters)
     QWidget* widget = make_widget(stored, *entry, parent_widget);
     stored.widget = widget;
     widget->setProperty("vorlex.window", handle.value);
+    describe_afresh(widget);
     widget->setFont(dialog_font());
     widget->setMouseTracking(true);
     widget->setFocusPolicy(Qt::NoFocus);

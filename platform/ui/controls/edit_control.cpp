@@ -1,5 +1,6 @@
 #include "platform/ui/internal/builtin_controls.h"
 #include "platform/ui/internal/colours.h"
+#include "platform/ui/internal/control_widgets.h"
 #include "platform/ui/controls/controls.h"
 #include "platform/text_and_time/charset.h"
 
@@ -204,7 +205,7 @@ MessageResult edit_procedure(WindowHandle window, MessageId id, WordParam word, 
 
 QWidget* make_edit_widget(WindowRecord& record, QWidget* parent)
 {
-    auto* line = new QLineEdit(parent);
+    auto* line = new EditLine(parent);
     line->setFrame(false);
     line->setMaxLength(unlimited_length);
     if (record.style & edit_style::password) {

@@ -28,6 +28,10 @@ bool queue_pointer_click(WindowHandle window, QWidget* widget, QPoint point, int
 void tell_checked_changed(WindowHandle window);
 void tell_text_changed(WindowHandle window);
 
+// Drops what the accessibility interface learnt of a widget before it
+// became a window's (Qt's own widgets describe themselves while being made).
+void describe_afresh(QWidget* widget);
+
 // Makes the layer's windows known to the accessibility interface; once per process.
 void install_accessibility();
 

@@ -65,11 +65,11 @@ struct WindowSystemState {
     std::unique_ptr<InputRouter> router;
     std::vector<QPointer<QWidget>> graveyard;
     int dispatch_depth = 0;
-    std::uint64_t beeps = 0;                        // tests ask whether a refusal was heard
     QEvent* handing_back = nullptr;
     const Message* dispatching = nullptr;
     ModalHook modal_hook;
     IdleHook idle_hook;
+    std::uint64_t beeps = 0;                        // tests ask whether a refusal was heard
 };
 
 WindowSystemState& state();
