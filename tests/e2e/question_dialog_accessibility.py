@@ -42,7 +42,7 @@ def main():
     if names != ["ja", "alle", "nein"]:
         print("unexpected buttons", names, file=sys.stderr)
         return 1
-    default = [button.name for button in buttons if button.getState().contains(pyatspi.STATE_DEFAULT)]
+    default = [button.name for button in buttons if button.getState().contains(pyatspi.STATE_IS_DEFAULT)]
     if default != ["ja"]:
         print("the default button is not \"ja\":", default, file=sys.stderr)
         return 1
