@@ -1,5 +1,6 @@
 #include "dialogs/gauge.h"
 
+#include "platform/ui/accessibility.h"
 #include "platform/ui/display_capabilities.h"
 #include "platform/ui/window_system.h"
 
@@ -36,6 +37,13 @@ void repaint(WindowHandle window)
 {
     invalidate_rect(window, std::nullopt, false);
     update_window(window);
+    notify_accessible_value_changed(window);
+}
+
+int shown_percentage(WindowHandle window)
+{
+    auto found = state_blocks().find(window);
+    return found == state_blocks().end() ? 0 : gauge_percentage(found->second);
 }
 
 void paint(WindowHandle window, const GaugeState& state)
@@ -125,7 +133,8 @@ MessageResult handle(WindowHandle window, GaugeState& state, MessageId message, 
 bool register_gauge_class()
 {
     Registration& done = registration();
-    if (done.done)
+    // A window system reset since (tests) has dropped the class.
+    if (done.done && is_class_registered(gauge_class_name))
         return true;
     // The display is asked first, so that a failure leaves no class behind.
     std::optional<DisplayCapabilities> display = display_capabilities();
@@ -133,6 +142,7 @@ bool register_gauge_class()
         return false;
     if (!register_class({std::string(gauge_class_name), GAUGEWNDPROC, StandardCursor::Arrow, BackgroundBrush::White}))
         return false;
+    set_class_accessibility(gauge_class_name, {AccessibleKind::ProgressIndicator, shown_percentage});
     done.foreground = display->monochrome() ? colours::white : colours::blue;
     done.background = display->monochrome() ? colours::black : colours::white;
     done.done = true;
@@ -168,6 +178,13 @@ MessageResult GAUGEWNDPROC(WindowHandle window, MessageId message, WordParam wor
     if (found == blocks.end())
         return default_window_procedure(window, message, word, long_parameter);
     return handle(window, found->second, message, word, long_parameter);
+}
+
+int gauge_percentage(const GaugeState& state)
+{
+    std::uint32_t range = state.range == 0 ? 1 : state.range;
+    std::uint32_t position = state.position > range ? range : state.position;
+    return int(position * 100 / range);
 }
 
 void paint_gauge(DeviceContext& context, Rect client, const GaugeState& state)
@@ -208,7 +225,7 @@ void paint_gauge(DeviceContext& context, Rect client, const GaugeState& state)
 
     FontHandle previous = context.select_font(state.font);
     char text[16];
-    std::snprintf(text, sizeof text, "%3d%%", int(std::int16_t(position * 100 / range)));
+    std::snprintf(text, sizeof text, "%3d%%", gauge_percentage(state));
     Size extent = context.text_extent(text);
     // Centred in 16-bit unsigned arithmetic; coordinates are 16-bit signed.
     auto x = std::int16_t(std::uint16_t(std::uint16_t(w - std::uint32_t(extent.width)) / 2 + 1));

@@ -64,6 +64,9 @@ platform::ui::ColourRef gauge_default_background();
 platform::ui::MessageResult GAUGEWNDPROC(platform::ui::WindowHandle window, platform::ui::MessageId message,
                                          platform::ui::WordParam word, platform::ui::LongParam long_parameter);
 
+// The percentage the gauge shows: the position (at most the range) of the range.
+int gauge_percentage(const GaugeState& state);
+
 // Draws the whole client rectangle (frame, bar, percentage) of a gauge in that state.
 void paint_gauge(platform::ui::DeviceContext& context, platform::ui::Rect client, const GaugeState& state);
 

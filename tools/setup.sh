@@ -13,6 +13,9 @@ packages=(
     xdg-utils shared-mime-info
     clang libclang-rt-14-dev
 )
+# For the tests only: the desktop's accessibility bus and a screen reader's
+# view of it, for the end-to-end check of the accessibility interface.
+packages+=(dbus at-spi2-core python3-pyatspi)
 
 missing=()
 for package in "${packages[@]}"; do

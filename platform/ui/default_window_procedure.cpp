@@ -1,3 +1,4 @@
+#include "platform/ui/internal/accessible_facts.h"
 #include "platform/ui/internal/colours.h"
 #include "platform/ui/internal/font_registry.h"
 #include "platform/ui/internal/menu_internals.h"
@@ -65,6 +66,7 @@ MessageResult default_window_procedure(WindowHandle window, MessageId id, WordPa
                 desktop_widget(*record)->setWindowTitle(to_qt(record->text));
             record->widget->update();
         }
+        tell_text_changed(window);
         return 1;
     }
     case MessageId::GetText: {

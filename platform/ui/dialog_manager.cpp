@@ -177,6 +177,8 @@ WindowHandle make_dialog(const DialogTemplate& dialog_template, WindowHandle par
         }
         if (control_is_default_push_button(made))
             record->default_id = control.id;
+        if (auto label = dialog_template.labels.find(control.id); label != dialog_template.labels.end())
+            find_window_record(made)->label = label->second;
     }
     WindowHandle first = first_tab_item(dialog);
     bool take_focus = send_message(dialog, MessageId::InitDialog, first.value) != 0;

@@ -194,6 +194,8 @@ private:
             read_font(words);
         else if (keyword == "control")
             read_control(words);
+        else if (keyword == "label")
+            read_label(words);
         else
             return false;
         return true;
@@ -261,6 +263,18 @@ private:
         control.text = *text;
         control.style = *styles;
         m_dialog.controls.push_back(std::move(control));
+    }
+
+    void read_label(const std::vector<TextWord>& words)
+    {
+        auto id = words.size() == 3 && words[2].quoted ? whole_number(words[1]) : std::nullopt;
+        if (!id)
+            return fail("label needs: id \"text\"");
+        std::string error;
+        auto text = ansi_word(words[2], error);
+        if (!text)
+            return fail(error);
+        m_dialog.labels[*id] = *text;
     }
 
     TemplateParse m_parse;

@@ -14,14 +14,19 @@
 //   #       id   class   x   y   w   h  text        styles
 //   control 241  STATIC  40  12  94  45 ""          center
 //   control 1    BorBtn  56  70  32  20 ""          default tabstop
+//   label   300  "Dateien"
 //   end
 //
+// A label names an edit field or a list box for assistive technology (a
+// screen reader says it when the control gets the focus); the text beside
+// a control is not always the one that describes it.
 // Texts are UTF-8 in the file ("\"" and "\\" escaped) and ANSI in memory.
 // Style words depend on the control's class; see dialog_template.cpp.
 
 #include "platform/ui/handles.h"
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,6 +51,7 @@ struct DialogTemplate {
     std::string font_name;  // empty: the default font
     int font_size = 0;
     std::vector<ControlTemplate> controls;
+    std::map<int, std::string> labels;     // control id -> ANSI label
 };
 
 struct TemplateParse {

@@ -243,15 +243,17 @@ bool translate_message(const Message& message)
         default: return false;
         }
     }
-    // A character the Windows character set lacks is not typed at all, rather than turned into "?".
+    // A character the Windows character set lacks is refused with a beep, rather than turned into "?".
     // The first character whole, a pair of surrogates included.
     QList<uint> code_points = text.toUcs4();
     if (code_points.isEmpty())
         return false;
     auto first = static_cast<char32_t>(code_points.front());
     std::optional<std::string> ansi = utf8_to_ansi(QString::fromUcs4(&first, 1).toStdString());
-    if (!ansi || ansi->empty())
+    if (!ansi || ansi->empty()) {
+        message_beep();
         return false;
+    }
     Message character = message;
     character.id = system ? MessageId::SystemChar : MessageId::Char;
     character.word_parameter = static_cast<unsigned char>((*ansi)[0]);

@@ -1,5 +1,6 @@
 #include "platform/ui/window_system.h"
 
+#include "platform/ui/internal/accessible_facts.h"
 #include "platform/ui/internal/font_registry.h"
 #include "platform/ui/internal/input_router.h"
 #include "platform/ui/internal/menu_internals.h"
@@ -147,7 +148,7 @@ std::size_t window_count()
 void register_builtin_class(WindowClass window_class, WidgetFactory factory)
 {
     std::string key = class_key(window_class.name);
-    state().classes[key] = ClassEntry{std::move(window_class), std::move(factory), true};
+    state().classes[key] = ClassEntry{std::move(window_class), std::move(factory), true, {}};
 }
 
 bool register_class(WindowClass window_class)
@@ -155,13 +156,27 @@ bool register_class(WindowClass window_class)
     if (window_class.name.empty() || !window_class.procedure || find_class(window_class.name))
         return false;
     std::string key = class_key(window_class.name);
-    state().classes[key] = ClassEntry{std::move(window_class), {}, false};
+    state().classes[key] = ClassEntry{std::move(window_class), {}, false, {}};
     return true;
 }
 
 bool is_class_registered(std::string_view name)
 {
     return find_class(name) != nullptr;
+}
+
+const ClassEntry* class_entry_of(const WindowRecord& record)
+{
+    return find_class(record.class_name);
+}
+
+bool set_class_accessibility(std::string_view class_name, ClassAccessibility accessibility)
+{
+    ClassEntry* entry = find_class(class_name);
+    if (!entry)
+        return false;
+    entry->accessibility = std::move(accessibility);
+    return true;
 }
 
 QString to_qt(std::string_view ansi)
@@ -209,6 +224,7 @@ WindowHandle create_window(const CreateParameters& parameters)
     QWidget* widget = make_widget(stored, *entry, parent_widget);
     stored.widget = widget;
     widget->setProperty("vorlex.window", handle.value);
+    describe_afresh(widget);
     widget->setFont(dialog_font());
     widget->setMouseTracking(true);
     widget->setFocusPolicy(Qt::NoFocus);
@@ -608,6 +624,7 @@ StandardCursor current_cursor()
 
 void message_beep()
 {
+    ++state().beeps;
     QApplication::beep();
 }
 
@@ -656,6 +673,7 @@ void start_window_system(int& argc, char** argv)
         std::atexit([] { static_cast<void>(state().application.release()); });
     }
     QApplication::setQuitOnLastWindowClosed(false);
+    install_accessibility();
     QApplication::setFont(dialog_font());
     if (!s.clock.isValid())
         s.clock.start();

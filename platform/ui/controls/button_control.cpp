@@ -1,3 +1,4 @@
+#include "platform/ui/internal/accessible_facts.h"
 #include "platform/ui/internal/bitmap_images.h"
 #include "platform/ui/internal/builtin_controls.h"
 #include "platform/ui/internal/colours.h"
@@ -348,7 +349,35 @@ void click_button(WindowHandle window)
     }
     if (record->widget)
         record->widget->update();
+    if (kind == button_style::auto_check_box || kind == button_style::auto_three_state || kind == button_style::auto_radio)
+        tell_checked_changed(window);
     notify_parent(window, notification::button_clicked);
+}
+
+ButtonKind button_kind(WindowHandle window)
+{
+    WindowRecord* record = find_window_record(window);
+    if (!record)
+        return ButtonKind::Push;
+    std::uint32_t kind = kind_of(*record);
+    // A face without words that the keyboard cannot reach only decorates.
+    if (is_bitmap_only(*record) && record->text.empty() && !(record->style & style::tab_stop))
+        return ButtonKind::Picture;
+    if (kind == button_style::group_box)
+        return ButtonKind::GroupBox;
+    if (is_check_kind(kind))
+        return ButtonKind::CheckBox;
+    if (is_radio_kind(kind))
+        return ButtonKind::RadioButton;
+    return ButtonKind::Push;
+}
+
+std::string shown_button_text(WindowHandle window)
+{
+    WindowRecord* record = find_window_record(window);
+    if (!record)
+        return {};
+    return record->text.empty() ? standard_label(record->id) : record->text;
 }
 
 bool control_is_push_button(WindowHandle window)
@@ -457,7 +486,10 @@ MessageResult button_procedure(WindowHandle window, MessageId id, WordParam word
     if (id == button_message::get_check)
         return button.check;
     if (id == button_message::set_check) {
+        bool changed = button.check != static_cast<int>(word);
         button.check = static_cast<int>(word);
+        if (changed)
+            tell_checked_changed(window);
         repaint();
         return 0;
     }

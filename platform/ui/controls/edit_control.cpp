@@ -1,9 +1,10 @@
 #include "platform/ui/internal/builtin_controls.h"
 #include "platform/ui/internal/colours.h"
+#include "platform/ui/internal/control_widgets.h"
 #include "platform/ui/controls/controls.h"
 #include "platform/text_and_time/charset.h"
 
-#include <QApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -41,27 +42,26 @@ bool types_character(const QKeyEvent& key)
     return !text.isEmpty() && text.at(0).unicode() >= 0x20 && text.at(0).unicode() != 0x7F;
 }
 
-char converted_character(const WindowRecord& record, char character)
+// The Windows (code page 1252) form of a character typed or pasted; nullopt when it has none.
+std::optional<char> ansi_character(QChar character)
+{
+    std::optional<std::string> ansi = utf8_to_ansi(QString(character).toStdString());
+    if (!ansi || ansi->size() != 1)
+        return std::nullopt;
+    return (*ansi)[0];
+}
+
+// The character as the field keeps it; nullopt when an OEM-converting field
+// cannot take it, because it has no DOS (code page 850) form.
+std::optional<char> converted_character(const WindowRecord& record, char character)
 {
     if (record.style & edit_style::upper_case)
         character = ansi_upper_char(character);
     else if (record.style & edit_style::lower_case)
         character = ansi_lower(std::string(1, character))[0];
-    if (record.style & edit_style::oem_convert)
-        character = oem_to_ansi(ansi_to_oem(std::string(1, character)))[0];
+    if ((record.style & edit_style::oem_convert) && !utf8_to_oem(ansi_to_utf8(std::string(1, character))))
+        return std::nullopt;
     return character;
-}
-
-// Pasted characters the Windows character set lacks are left out, as typing them does nothing.
-std::string windows_characters_of(const QString& text)
-{
-    std::string kept;
-    for (char32_t code_point : text.toUcs4()) {
-        std::optional<std::string> character = utf8_to_ansi(QString::fromUcs4(&code_point, 1).toStdString());
-        if (character)
-            kept += *character;
-    }
-    return kept;
 }
 
 void type_character(WindowRecord& record, char character)
@@ -69,14 +69,48 @@ void type_character(WindowRecord& record, char character)
     QLineEdit* line = line_of(record);
     if (!line || line->isReadOnly())
         return;
+    std::optional<char> kept_character = converted_character(record, character);
+    if (!kept_character) {
+        message_beep();
+        return;
+    }
     int kept = static_cast<int>(line->text().size()) - static_cast<int>(line->selectedText().size());
     if (kept >= edit_state(record).limit) {
-        QApplication::beep();
+        message_beep();
         notify_parent(record.handle, notification::edit_max_text);
         return;
     }
-    line->insert(to_qt(std::string(1, converted_character(record, character))));
+    line->insert(to_qt(std::string(1, *kept_character)));
 }
+
+// An input method (dead keys, compose, an IME) commits text straight to the
+// widget; its characters go through the queue as Char messages instead, so
+// that they meet the same rules as typed ones. The composition still shows.
+class InputMethodCommit : public QObject {
+public:
+    InputMethodCommit(WindowHandle window, QObject* parent) : QObject(parent), m_window(window) {}
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::InputMethod)
+            return false;
+        auto* input = static_cast<QInputMethodEvent*>(event);
+        QString committed = input->commitString();
+        if (committed.isEmpty())
+            return false;
+        input->setCommitString(QString());
+        for (QChar character : committed) {
+            if (std::optional<char> ansi = ansi_character(character))
+                post_message(m_window, MessageId::Char, static_cast<unsigned char>(*ansi));
+            else
+                message_beep();
+        }
+        return false;
+    }
+
+private:
+    WindowHandle m_window;
+};
 
 }
 
@@ -171,7 +205,7 @@ MessageResult edit_procedure(WindowHandle window, MessageId id, WordParam word, 
 
 QWidget* make_edit_widget(WindowRecord& record, QWidget* parent)
 {
-    auto* line = new QLineEdit(parent);
+    auto* line = new EditLine(parent);
     line->setFrame(false);
     line->setMaxLength(unlimited_length);
     // One rule for every property: a bare property beside a QLineEdit rule does not parse.
@@ -196,6 +230,7 @@ QWidget* make_edit_widget(WindowRecord& record, QWidget* parent)
     palette.setColor(QPalette::HighlightedText, Qt::white);
     line->setPalette(palette);
     line->setContextMenuPolicy(Qt::NoContextMenu);
+    line->installEventFilter(new InputMethodCommit(record.handle, line));
     if (record.style & style::border)
         rule += QStringLiteral(" border: 1px solid black; padding: 0px 1px;");
     if (!rule.isEmpty())
@@ -211,8 +246,18 @@ QWidget* make_edit_widget(WindowRecord& record, QWidget* parent)
             return;
         std::string text = from_qt(edited);
         std::string kept;
-        for (char character : windows_characters_of(edited))
-            kept += converted_character(*owner, character);
+        bool refused = false;
+        for (QChar character : edited) {
+            std::optional<char> converted;
+            if (std::optional<char> ansi = ansi_character(character))
+                converted = converted_character(*owner, *ansi);
+            if (converted)
+                kept += *converted;
+            else
+                refused = true;
+        }
+        if (refused)
+            message_beep();
         int limit = edit_state(*owner).limit;
         bool too_long = static_cast<int>(kept.size()) > limit;
         if (too_long)

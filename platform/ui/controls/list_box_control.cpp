@@ -1,5 +1,6 @@
 #include "platform/ui/internal/builtin_controls.h"
 #include "platform/ui/internal/colours.h"
+#include "platform/ui/internal/control_widgets.h"
 #include "platform/ui/controls/controls.h"
 #include "platform/ui/controls/list_box.h"
 #include "platform/text_and_time/charset.h"
@@ -434,7 +435,7 @@ MessageResult list_box_procedure(WindowHandle window, MessageId id, WordParam wo
 
 QWidget* make_list_box_widget(WindowRecord& record, QWidget* parent)
 {
-    auto* view = new QListWidget(parent);
+    auto* view = new ListLines(parent);
     if (record.style & list_style::extended_selection)
         view->setSelectionMode(QAbstractItemView::ExtendedSelection);
     else if (record.style & list_style::multiple_selection)

@@ -36,6 +36,11 @@ bool control_is_default_push_button(WindowHandle window);
 bool control_is_radio_button(WindowHandle window);
 bool control_wants_characters(WindowHandle window);
 bool control_takes_focus(WindowHandle window);
+// What a window of a button class is to the user.
+enum class ButtonKind { Push, CheckBox, RadioButton, GroupBox, Picture };
+ButtonKind button_kind(WindowHandle window);
+// The words a push button shows (its text, or the standard word of its id).
+std::string shown_button_text(WindowHandle window);
 // Clicks a button as the user would (check boxes change, the parent hears of it).
 void click_button(WindowHandle window);
 void set_push_button_default(WindowHandle window, bool is_default);

@@ -12,19 +12,6 @@ namespace platform::ui {
 
 namespace {
 
-bool input_allowed(WindowHandle window)
-{
-    WindowRecord* record = find_window_record(window);
-    while (record) {
-        if (!record->enabled)
-            return false;
-        if (!record->is_child)
-            return true;
-        record = find_window_record(record->parent);
-    }
-    return false;
-}
-
 std::uint32_t remember_input(QObject* target, const QEvent& event)
 {
     auto& s = state();
@@ -170,6 +157,19 @@ bool InputRouter::eventFilter(QObject* watched, QEvent* event)
     default:
         return false;
     }
+}
+
+bool input_allowed(WindowHandle window)
+{
+    WindowRecord* record = find_window_record(window);
+    while (record) {
+        if (!record->enabled)
+            return false;
+        if (!record->is_child)
+            return true;
+        record = find_window_record(record->parent);
+    }
+    return false;
 }
 
 int virtual_key_of(const QKeyEvent& event)

@@ -41,6 +41,7 @@ public:
     WindowHandle parent;            // a child's parent, a popup's owner
     bool is_child = false;
     std::string text;
+    std::string label;              // ANSI; names an edit field or list box for assistive technology
     bool enabled = true;
     bool visible = false;
     bool destroyed = false;
@@ -97,6 +98,10 @@ bool hand_back_input(WindowHandle window, MessageId id);
 // The Qt event behind the message now being dispatched to the window, or nullptr.
 QEvent* current_input_event(WindowHandle window, MessageId id);
 QEvent* input_event_of(const Message& message);
+
+// True when the window and every parent up to its top-level window are
+// enabled (input_router.cpp).
+bool input_allowed(WindowHandle window);
 
 // Sends the window's parent a command from the control.
 void notify_parent(WindowHandle control, int notification_code);

@@ -3,6 +3,7 @@
 // Inside platform/ui only: the process-wide state of the window system,
 // shared by the files that implement window_system.h.
 
+#include "platform/ui/accessibility.h"
 #include "platform/ui/internal/window_internals.h"
 
 #include <QElapsedTimer>
@@ -35,6 +36,7 @@ struct ClassEntry {
     WindowClass window_class;
     WidgetFactory factory;     // empty: a window painted through Paint messages
     bool builtin = false;
+    ClassAccessibility accessibility;
 };
 
 class InputRouter;
@@ -67,6 +69,7 @@ struct WindowSystemState {
     const Message* dispatching = nullptr;
     ModalHook modal_hook;
     IdleHook idle_hook;
+    std::uint64_t beeps = 0;                        // tests ask whether a refusal was heard
 };
 
 WindowSystemState& state();
@@ -76,5 +79,7 @@ void bury_dead_widgets();
 void forget_window_messages(WindowHandle window);
 void register_builtin_classes();
 void close_all_paint_targets_of(WindowHandle window);
+// The class entry of a window's class, or nullptr.
+const ClassEntry* class_entry_of(const WindowRecord& record);
 
 }

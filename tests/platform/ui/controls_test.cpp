@@ -95,7 +95,7 @@ TEST_F(ControlsTest, EditFieldsApplyTheirStylesToWhatIsTyped)
     const Case cases[] = {
         {201, "abc \xE4\xDF", "abc \xE4\xDF"},
         {202, "abc \xE4\xDF", "ABC \xC4\xDF"},        // upper case as the Windows set has it; "ß" stays
-        {203, "a\x80\xE4\xBD", "a?\xE4\xBD"},          // "€" has no DOS form, "ä" and "½" have
+        {203, "a\x80\xE4\xBD", "a\xE4\xBD"},           // "€" has no DOS form and is refused; "ä" and "½" have
         {204, "geheim", "geheim"},
     };
     for (const Case& c : cases) {

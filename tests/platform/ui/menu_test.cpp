@@ -2,7 +2,11 @@
 #include "platform/ui/menu.h"
 #include "platform/ui/internal/menu_template.h"
 #include "tests/support/ui_harness.h"
+#include "platform/ui/internal/window_internals.h"
 #include "platform/ui/window_system.h"
+
+#include <QAccessible>
+#include <QMenuBar>
 
 #include <gtest/gtest.h>
 
@@ -332,4 +336,40 @@ TEST(Menu, AltF4ClosesTheWindow)
     MenuWindow subject;
     harness.press_key(key::f4, Modifiers{.alt = true});
     EXPECT_FALSE(is_window(subject.window));
+}
+
+TEST(Menu, AssistiveTechnologySeesTheMenusAndChoosesThroughTheQueue)
+{
+    UiHarness harness;
+    MenuWindow menu_window;
+    harness.pump();
+    WindowRecord* record = find_window_record(menu_window.window);
+    ASSERT_TRUE(record && record->frame);
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(record->frame.data());
+    EXPECT_EQ(window->role(), QAccessible::Window);
+    EXPECT_EQ(window->text(QAccessible::Name).toStdString(), "Fenster");
+
+    auto* bar_widget = record->frame->findChild<QMenuBar*>();
+    ASSERT_NE(bar_widget, nullptr);
+    QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(bar_widget);
+    EXPECT_EQ(bar->role(), QAccessible::MenuBar);
+    ASSERT_EQ(bar->childCount(), 2);
+    EXPECT_EQ(bar->child(0)->text(QAccessible::Name).toStdString(), "Datei");
+    QAccessibleInterface* edit_title = bar->child(1);
+    EXPECT_EQ(edit_title->role(), QAccessible::MenuItem);
+    ASSERT_EQ(edit_title->childCount(), 1);
+    QAccessibleInterface* edit_popup = edit_title->child(0);
+    EXPECT_EQ(edit_popup->role(), QAccessible::PopupMenu);
+    ASSERT_EQ(edit_popup->childCount(), 3);
+    QAccessibleInterface* copy = edit_popup->child(0);
+    QAccessibleInterface* grey = edit_popup->child(1);
+    EXPECT_EQ(copy->text(QAccessible::Name).toStdString(), "Kopieren");
+    EXPECT_TRUE(grey->state().disabled);
+    EXPECT_TRUE(edit_popup->child(2)->state().checked);
+
+    grey->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    copy->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_TRUE(menu_window.commands().empty()) << "the command waits in the queue";
+    harness.pump();
+    EXPECT_EQ(menu_window.commands(), std::vector<MenuMessage>{command(201)});
 }
