@@ -99,4 +99,10 @@ bool ABOUTDLGPROC(WindowHandle dialog, MessageId message, WordParam word, LongPa
     }
 }
 
+int run_about_dialog(WindowHandle parent)
+{
+    dialog_box(id::template_number, parent, ABOUTDLGPROC);
+    return 0;
+}
+
 }

@@ -10,4 +10,7 @@ namespace dialogs {
 bool ABOUTDLGPROC(platform::ui::WindowHandle dialog, platform::ui::MessageId message, platform::ui::WordParam word,
                   platform::ui::LongParam long_parameter);
 
+// Runs the dialog modally, parented to `parent`; always 0.
+int run_about_dialog(platform::ui::WindowHandle parent);
+
 }

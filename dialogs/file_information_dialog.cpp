@@ -128,4 +128,10 @@ bool DATEIINFODLGPROC(WindowHandle dialog, MessageId message, WordParam word, Lo
     }
 }
 
+int run_file_information_dialog(WindowHandle parent)
+{
+    dialog_box(id::template_number, parent, DATEIINFODLGPROC);
+    return 0;
+}
+
 }

@@ -11,4 +11,7 @@ namespace dialogs {
 bool DATEIINFODLGPROC(platform::ui::WindowHandle dialog, platform::ui::MessageId message,
                       platform::ui::WordParam word, platform::ui::LongParam long_parameter);
 
+// Runs the dialog on info_path modally, parented to `parent`; always 0.
+int run_file_information_dialog(platform::ui::WindowHandle parent);
+
 }

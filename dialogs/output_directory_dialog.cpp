@@ -150,4 +150,9 @@ bool OUTPUTDLGPROC(WindowHandle dialog, MessageId message, WordParam word, LongP
     }
 }
 
+int run_output_directory_dialog(WindowHandle parent)
+{
+    return static_cast<int>(dialog_box(id::template_number, parent, OUTPUTDLGPROC));
+}
+
 }

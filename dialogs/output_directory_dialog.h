@@ -17,6 +17,9 @@ namespace dialogs {
 bool OUTPUTDLGPROC(platform::ui::WindowHandle dialog, platform::ui::MessageId message, platform::ui::WordParam word,
                    platform::ui::LongParam long_parameter);
 
+// Runs the dialog modally, parented to `parent`; its result (0, 1 or 2).
+int run_output_directory_dialog(platform::ui::WindowHandle parent);
+
 // The dialog's values, kept after it closes.
 struct OutputDirectoryValues {
     std::uint64_t selection_kilobytes = 0;

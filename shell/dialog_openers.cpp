@@ -1,7 +1,13 @@
 #include "shell/dialog_openers.h"
 
+#include "dialogs/about_dialog.h"
 #include "dialogs/decrypt_dialog.h"
+#include "dialogs/file_information_dialog.h"
+#include "dialogs/output_directory_dialog.h"
+#include "dialogs/password_dialog.h"
 #include "dialogs/progress_dialog.h"
+#include "dialogs/setup_dialog.h"
+#include "dialogs/user_password_dialog.h"
 
 namespace shell {
 
@@ -24,13 +30,16 @@ DialogOpeners& dialog_openers()
 DialogOpeners program_dialog_openers()
 {
     DialogOpeners openers;
-    // Setup, passwords, about, file information, output directory and the selection dialogs arrive with their own work.
-    openers.setup = not_yet_built(0);
-    openers.password = not_yet_built(1);
-    openers.user_password = not_yet_built(1);
-    openers.about = not_yet_built(0);
-    openers.file_information = not_yet_built(0);
-    openers.output_directory = not_yet_built(2);
+    openers.setup = dialogs::run_setup_dialog;
+    // The password dialog's Cancel returns to the directory the output directory dialog started from.
+    openers.password = [](platform::ui::WindowHandle parent) {
+        return dialogs::run_password_dialog(parent, dialogs::output_directory_values().saved_directory);
+    };
+    openers.user_password = dialogs::run_user_password_dialog;
+    openers.about = dialogs::run_about_dialog;
+    openers.file_information = dialogs::run_file_information_dialog;
+    openers.output_directory = dialogs::run_output_directory_dialog;
+    // The selection dialogs arrive with their own work.
     openers.file_selection = not_yet_built(1);
     openers.encrypt_selection = not_yet_built(1);
     openers.wipe_selection = not_yet_built(1);

@@ -1,5 +1,6 @@
 #include "shell/main_window.h"
 
+#include "dialogs/default_password.h"
 #include "dialogs/gauge.h"
 #include "dialogs/list_font.h"
 #include "platform/files/system_info.h"
@@ -54,7 +55,7 @@ MessageResult create_window_contents(WindowHandle window)
 {
     state::load_settings();
     ensure_desktop_association(platform::module_host_path());
-    // The stored default password comes with the password dialogs' own work.
+    dialogs::load_default_password();
     program().window = window;
     WindowHandle dialog = create_dialog(id::template_number, window, MAINDLGPROC);
     program().dialog = dialog;
