@@ -30,6 +30,9 @@ enum Number : int {
     file_too_large = 20,
     invalid_member_name = 21,
     invalid_user_password = 22,
+    wrong_password_or_damaged = 23,
+    end_marker_missing = 24,
+    data_after_end_marker = 25,
     // Built in, so that they can be shown when the resources fail.
     no_memory = 201,
     memory_lock_failed = 202,

@@ -12,7 +12,7 @@ constexpr std::size_t message_text_limit = 255;
 
 bool has_table_text(int number)
 {
-    return (number >= message::password_missing && number <= message::invalid_user_password)
+    return (number >= message::password_missing && number <= message::data_after_end_marker)
         || (number >= message::no_memory && number <= message::string_not_loaded);
 }
 
@@ -28,6 +28,19 @@ std::optional<std::string> built_in_text(int number)
     default:
         return std::nullopt;
     }
+}
+
+// Puts the file name in place of "%s"; without a name the placeholder goes with the blank before it.
+std::string with_file_name(std::string text, std::string_view file_name)
+{
+    std::size_t at = text.find("%s");
+    if (at == std::string::npos)
+        return text;
+    if (!file_name.empty())
+        return text.replace(at, 2, file_name);
+    if (at > 0 && text[at - 1] == ' ')
+        return text.erase(at - 1, 3);
+    return text.erase(at, 2);
 }
 
 void show_current_text()
@@ -75,7 +88,7 @@ std::optional<std::string> message_for_number(int number)
     return load_string(number);
 }
 
-int show_message(int number)
+int show_message(int number, std::string_view file_name)
 {
     if (!has_table_text(number))
         return 0;
@@ -85,7 +98,7 @@ int show_message(int number)
         show_message(message::string_not_loaded);
         return 1;
     }
-    set_message_text(std::move(*text));
+    set_message_text(with_file_name(std::move(*text), file_name));
     show_current_text();
     return 1;
 }
