@@ -1,4 +1,4 @@
-#include "tests/cli/console_fixture.h"
+#include "tests/cli/program_run.h"
 
 #include <fcntl.h>
 
@@ -99,6 +99,16 @@ TEST_F(WipeCommand, OnlyTheFilesLeftAreReported)
     EXPECT_FALSE(fs::exists(work() / "a.txt"));
     EXPECT_FALSE(fs::exists(work() / "b.txt"));
     EXPECT_TRUE(fs::exists(work() / "ro.txt"));
+}
+
+TEST_F(WipeCommand, TheRealProgramWithoutATerminalKeepsAReadOnlyFileAndFails)
+{
+    write(work() / "ro.txt", "ro");
+    fs::permissions(work() / "ro.txt", fs::perms::owner_read);
+    ProgramRun wipe = run_vorlex_cli({ "wipe", "ro.txt" }, "", work(), base());
+    EXPECT_EQ(wipe.status, 1);
+    EXPECT_EQ(wipe.errors, "ro.txt: wurde nicht vernichtet.\n");
+    EXPECT_EQ(read(work() / "ro.txt"), "ro");
 }
 
 }
