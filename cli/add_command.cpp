@@ -9,9 +9,11 @@
 #include "engine/archive/archive_operation.h"
 #include "engine/archive/archive_probe.h"
 #include "platform/files/writer_lock.h"
+#include "platform/text_and_time/charset.h"
 #include "state/messages.h"
 #include "state/operation_state.h"
 
+#include <algorithm>
 #include <array>
 #include <set>
 #include <system_error>
@@ -71,10 +73,12 @@ public:
                 state::show_message(state::message::open_failed);
                 return exit_failed;
             }
-            if (!state.input_is_archive && !arguments.has("--force"))
+            // The end marker alone is an archive without members, as an add of empty files leaves it.
+            bool is_archive = state.input_is_archive || engine::is_empty_archive(*archive);
+            if (!is_archive && !arguments.has("--force"))
                 return usage_error(session, *this,
                                    archive_operand + ": ist keine chiffrierte Datei. Mit --force wird sie ersetzt.");
-            state.append_mode = state.input_is_archive;
+            state.append_mode = is_archive;
         }
 
         std::string output_directory = archive->substr(0, archive->rfind('\\') + 1);
@@ -92,10 +96,25 @@ public:
         state.abort_flag = false;
         engine::archive_operation('A', *archive, selection.names, selection.sizes);
         state.session_password.clear();
+        if (!state.abort_flag)
+            report_empty_files(session, selection, state.append_mode);
         return session.exit_status();
     }
 
 private:
+    // The archive format stores no empty file, and an empty file still replaces an old member of its name.
+    static void report_empty_files(ConsoleSession& session, const Selection& selection, bool appended)
+    {
+        for (std::size_t i = 0; i < selection.names.size(); ++i) {
+            if (selection.sizes[i] != 0)
+                continue;
+            std::string name = platform::oem_to_utf8(selection.names[i]);
+            session.note(appended ? name + ": ist leer und wird nicht gespeichert; ein gleichnamiges Mitglied wurde, "
+                                           "falls vorhanden, aus dem Archiv entfernt."
+                                  : name + ": ist leer und wird nicht gespeichert.");
+        }
+    }
+
     // Adds one operand's files; the reason when it is refused.
     static std::optional<std::string> select_operand(const std::string& operand, bool recursive,
                                                      const fs::path& archive_host, ConsoleSession& session,
@@ -141,6 +160,8 @@ private:
         case MemberNameProblem::None:
             break;
         }
+        if (std::any_of(member.name.begin(), member.name.end(), [](char c) { return static_cast<unsigned char>(c) < 32; }))
+            return shown + ": Der Name enthält Steuerzeichen.";
         if (!selection.taken.insert(member.name).second)
             return std::nullopt;
         std::error_code error;

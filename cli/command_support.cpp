@@ -1,6 +1,7 @@
 #include "cli/command_support.h"
 
 #include "cli/host_paths.h"
+#include "cli/printable_text.h"
 
 #include "platform/text_and_time/charset.h"
 
@@ -8,7 +9,7 @@ namespace cli {
 
 int usage_error(ConsoleSession& session, const Command& command, std::string_view problem)
 {
-    session.terminal().write_error(std::string(problem) + "\nAufruf: vorlex-cli " + std::string(command.synopsis()) + "\n");
+    session.terminal().write_error(printable(problem) + "\nAufruf: vorlex-cli " + std::string(command.synopsis()) + "\n");
     return exit_usage;
 }
 
@@ -24,8 +25,9 @@ std::string listing_line_in_utf8(std::string_view line)
 {
     std::size_t tab = line.find('\t');
     if (tab == std::string_view::npos)
-        return platform::ansi_to_utf8(line);
-    return platform::ansi_to_utf8(line.substr(0, tab)) + "\t" + platform::oem_to_utf8(line.substr(tab + 1));
+        return printable(platform::ansi_to_utf8(line));
+    return printable(platform::ansi_to_utf8(line.substr(0, tab))) + "\t"
+        + printable(platform::oem_to_utf8(line.substr(tab + 1)));
 }
 
 std::optional<QuestionPolicy> question_policy_named(std::string_view value)

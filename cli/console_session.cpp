@@ -2,6 +2,7 @@
 
 #include "cli/console_settings.h"
 #include "cli/host_paths.h"
+#include "cli/printable_text.h"
 
 #include "engine/context/engine_ui.h"
 #include "platform/text_and_time/charset.h"
@@ -82,7 +83,13 @@ void ConsoleSession::report(std::string_view text)
 {
     ++m_reports;
     m_ui.end_progress();
-    m_terminal.write_error(std::string(text) + "\n");
+    m_terminal.write_error(printable(text) + "\n");
+}
+
+void ConsoleSession::note(std::string_view text)
+{
+    m_ui.end_progress();
+    m_terminal.write_error(printable(text) + "\n");
 }
 
 bool ConsoleSession::write_output(std::string_view text)

@@ -33,6 +33,8 @@ public:
     // A complaint of the console itself (UTF-8), shown as one line; it counts
     // as a failure for the exit status.
     void report(std::string_view text);
+    // Something the user should know that is no failure (UTF-8), shown as one line.
+    void note(std::string_view text);
     // Writes to standard output. False once that has failed: the failure is
     // reported once, counts for the exit status, and nothing more is written.
     bool write_output(std::string_view text);

@@ -1,6 +1,7 @@
 #include "cli/console_ui.h"
 
 #include "cli/cancel_request.h"
+#include "cli/printable_text.h"
 
 #include "platform/text_and_time/charset.h"
 #include "state/operation_state.h"
@@ -23,7 +24,7 @@ void ConsoleUi::show_information(const std::string& text)
 {
     ++m_messages_shown;
     end_progress();
-    m_terminal.write_error(platform::ansi_to_utf8(text) + "\n");
+    m_terminal.write_error(printable(platform::ansi_to_utf8(text)) + "\n");
 }
 
 bool ConsoleUi::ask_warning(const std::string& text)
@@ -32,7 +33,7 @@ bool ConsoleUi::ask_warning(const std::string& text)
         return false;
     end_progress();
     for (;;) {
-        auto answer = m_terminal.ask_line(platform::ansi_to_utf8(text) + " (j = ja, n = nein) ", true);
+        auto answer = m_terminal.ask_line(printable(platform::ansi_to_utf8(text)) + " (j = ja, n = nein) ", true);
         if (!answer || *answer == "n" || *answer == "N" || answer->empty())
             return false;
         if (*answer == "j" || *answer == "J")
@@ -48,7 +49,7 @@ state::QuestionAnswer ConsoleUi::ask_question(const std::string& text)
         return state::QuestionAnswer::No;
     end_progress();
     for (;;) {
-        auto answer = m_terminal.ask_line(platform::ansi_to_utf8(text) + " (j = ja, a = alle, n = nein) ", true);
+        auto answer = m_terminal.ask_line(printable(platform::ansi_to_utf8(text)) + " (j = ja, a = alle, n = nein) ", true);
         if (!answer || answer->empty() || *answer == "n" || *answer == "N")
             return state::QuestionAnswer::No;
         if (*answer == "j" || *answer == "J")
@@ -60,7 +61,7 @@ state::QuestionAnswer ConsoleUi::ask_question(const std::string& text)
 
 void ConsoleUi::show_current_file(const std::string& shown_name)
 {
-    m_current_file = platform::ansi_to_utf8(shown_name);
+    m_current_file = printable(platform::ansi_to_utf8(shown_name));
     write_progress_line();
 }
 

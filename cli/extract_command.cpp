@@ -22,7 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::array extract_options { OptionSpec { "-C", true }, OptionSpec { "--flat" },
-                                       OptionSpec { "--overwrite", true } };
+                                       OptionSpec { "--overwrite", true }, OptionSpec { "--no-password-check" } };
 
 struct Member {
     std::string name;   // OEM
@@ -48,7 +48,8 @@ public:
     std::string_view name() const override { return "extract"; }
     std::string_view synopsis() const override
     {
-        return "extract [-C VERZEICHNIS] [--flat] [--overwrite=ask|all|never] ARCHIV [MITGLIED...]";
+        return "extract [-C VERZEICHNIS] [--flat] [--overwrite=ask|all|never] [--no-password-check] ARCHIV "
+               "[MITGLIED...]";
     }
     std::span<const OptionSpec> options() const override { return extract_options; }
     std::size_t minimum_operands() const override { return 1; }
@@ -109,6 +110,8 @@ public:
             state::settings().CD = 0;
         session.ui().set_question_policy(*policy);
         state.ask_overwrite = *policy != QuestionPolicy::All;
+        // The way to a member whose pad bytes look wrong, for a file that changed length while it was encrypted.
+        state.password_check = !arguments.has("--no-password-check");
         state.operation_code = state::operation_decrypt;
         state.selection_count = names.size();
         state.selection_total = total;

@@ -46,7 +46,14 @@ int read_session_password(Terminal& terminal, bool confirm)
         if (*confirmation != *password)
             return refuse(state::message::passwords_differ);
     }
-    auto ansi = platform::SecretText::taken_from(platform::utf8_to_ansi_lossy(password->text()));
+    // A character turned into "?" would make another password, one that many others also give.
+    auto converted = platform::utf8_to_ansi(password->text());
+    if (!converted) {
+        terminal.write_error("Fehler: Das Passwort enthält Zeichen außerhalb des Windows-Zeichensatzes "
+                             "(Codepage 1252). Wählen Sie ein Passwort ohne diese Zeichen !\n");
+        return -1;
+    }
+    auto ansi = platform::SecretText::taken_from(std::move(*converted));
     if (ansi.size() > longest_password)
         return refuse(state::message::passwords_differ);
     state::operation_state().session_password = std::move(ansi);

@@ -9,7 +9,8 @@ namespace cli {
 // a terminal, otherwise typed on the terminal without echo, twice when
 // `confirm`. 0 on success; else the message shown (password_missing, or
 // passwords_differ when they differ or it is too long), or -1 when nothing
-// could be read at all.
+// could be read at all or it has characters outside the Windows character
+// set (said on the terminal).
 int read_session_password(Terminal& terminal, bool confirm);
 
 }

@@ -1,6 +1,7 @@
 #include "cli/command.h"
 
 #include "cli/cancel_request.h"
+#include "cli/printable_text.h"
 
 namespace cli {
 
@@ -21,7 +22,7 @@ int show_usage(Terminal& terminal, const std::vector<std::unique_ptr<Command>>& 
 {
     std::string text;
     if (!problem.empty())
-        text += std::string(problem) + "\n";
+        text += printable(problem) + "\n";
     text += "Aufruf:\n";
     for (const auto& command : commands)
         text += "  vorlex-cli " + std::string(command->synopsis()) + "\n";

@@ -2,6 +2,7 @@
 
 #include "cli/cancel_request.h"
 #include "cli/command_support.h"
+#include "cli/printable_text.h"
 
 #include "engine/crypto/crc16.h"
 #include "engine/archive/member_header.h"
@@ -40,6 +41,28 @@ Verdict check_stored_data(platform::File& archive, std::uint32_t length, std::ui
     return running_crc == expected_crc ? Verdict::Sound : Verdict::CrcWrong;
 }
 
+// Writes what is wrong with the archive's end, if anything; false when it is not the end marker alone.
+bool report_archive_end(ConsoleSession& session, engine::ArchiveEnd end, const std::string& last_member)
+{
+    switch (end) {
+    case engine::ArchiveEnd::Marker:
+        return true;
+    case engine::ArchiveEnd::MissingMarker:
+        session.write_output(last_member.empty()
+                                 ? "Die Endmarke fehlt: Die Datei hat keinen Inhalt.\n"
+                                 : "Die Endmarke fehlt: Das Archiv endet nach " + last_member + " (abgeschnitten ?).\n");
+        return false;
+    case engine::ArchiveEnd::DataAfterMarker:
+        session.write_output(last_member.empty()
+                                 ? "Hinter der Endmarke am Anfang der Datei stehen weitere Daten.\n"
+                                 : "Hinter der Endmarke nach " + last_member + " stehen weitere Daten.\n");
+        return false;
+    case engine::ArchiveEnd::Unreadable:
+        return false;
+    }
+    return false;
+}
+
 class VerifyCommand : public Command {
 public:
     std::string_view name() const override { return "verify"; }
@@ -67,9 +90,13 @@ public:
                 state::operation_state().abort_flag = true;
                 break;
             }
-            int read = engine::read_member_header(*archive);
-            if (read == 0)
+            bool end_marker_read = false;
+            int read = engine::read_member_header(*archive, &end_marker_read);
+            if (read == 0) {
+                if (!report_archive_end(session, engine::check_archive_end(*archive, end_marker_read), previous_member))
+                    ++damaged;
                 break;
+            }
             if (read < 0) {
                 ++damaged;
                 session.write_output(previous_member.empty()
@@ -78,7 +105,7 @@ public:
                 break;
             }
             const engine::MemberHeader& header = engine::current_header();
-            std::string name = platform::oem_to_utf8(header.member_name);
+            std::string name = printable(platform::oem_to_utf8(header.member_name));
             std::uint16_t expected_crc = header.data_crc;
             std::string method = header.method_tag();
             auto length = engine::skip_extended_headers(*archive);

@@ -17,6 +17,18 @@ namespace {
 constexpr std::array wipe_options { OptionSpec { "--delete-only" }, OptionSpec { "--remove-empty-dirs" },
                                     OptionSpec { "--readonly", true } };
 
+// A file still there was not wiped: a read-only one the answer "no" kept (no terminal to ask on
+// counts as "no"), or one whose wipe failed. The desktop asked; here it must be said.
+void report_files_left(ConsoleSession& session, const std::vector<std::string>& operands,
+                       const std::vector<std::filesystem::path>& hosts)
+{
+    for (std::size_t i = 0; i < hosts.size(); ++i) {
+        std::error_code error;
+        if (std::filesystem::exists(std::filesystem::symlink_status(hosts[i], error)))
+            session.report(operands[i] + ": wurde nicht vernichtet.");
+    }
+}
+
 class WipeCommand : public Command {
 public:
     std::string_view name() const override { return "wipe"; }
@@ -36,9 +48,11 @@ public:
 
         std::vector<std::string> names;
         std::vector<std::uint64_t> sizes;
+        std::vector<std::filesystem::path> hosts;
         std::uint64_t total = 0;
         for (const std::string& operand : arguments.operands) {
             std::filesystem::path host = absolute_host_path(operand, session.working_directory());
+            hosts.push_back(host);
             std::error_code error;
             auto status = std::filesystem::symlink_status(host, error);
             if (std::filesystem::is_directory(status))
@@ -66,6 +80,8 @@ public:
         state.selection_total = total;
         state.abort_flag = false;
         engine::wipe_files(names, sizes);
+        if (!state.abort_flag)
+            report_files_left(session, arguments.operands, hosts);
         return session.exit_status();
     }
 };

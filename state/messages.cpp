@@ -12,10 +12,9 @@ constexpr std::size_t message_text_limit = 255;
 
 bool has_table_text(int number)
 {
-    return (number >= message::password_missing && number <= message::invalid_user_password)
-        || number == message::path_too_long
-        || number == message::protection_key_failed || number == message::default_password_not_stored
-        || number == message::archive_in_use
+    // The numbered messages run without a gap up to the last, except 27 and 29, which are not used.
+    const bool numbered = number >= message::password_missing && number <= message::default_password_not_stored;
+    return (numbered && number != 27 && number != 29)
         || (number >= message::no_memory && number <= message::string_not_loaded);
 }
 
@@ -31,6 +30,19 @@ std::optional<std::string> built_in_text(int number)
     default:
         return std::nullopt;
     }
+}
+
+// Puts the file name in place of "%s"; without a name the placeholder goes with the blank before it.
+std::string with_file_name(std::string text, std::string_view file_name)
+{
+    std::size_t at = text.find("%s");
+    if (at == std::string::npos)
+        return text;
+    if (!file_name.empty())
+        return text.replace(at, 2, file_name);
+    if (at > 0 && text[at - 1] == ' ')
+        return text.erase(at - 1, 3);
+    return text.erase(at, 2);
 }
 
 void show_current_text()
@@ -78,7 +90,7 @@ std::optional<std::string> message_for_number(int number)
     return load_string(number);
 }
 
-int show_message(int number)
+int show_message(int number, std::string_view file_name)
 {
     if (!has_table_text(number))
         return 0;
@@ -88,7 +100,7 @@ int show_message(int number)
         show_message(message::string_not_loaded);
         return 1;
     }
-    set_message_text(std::move(*text));
+    set_message_text(with_file_name(std::move(*text), file_name));
     show_current_text();
     return 1;
 }

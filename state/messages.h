@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 // Numbered messages, notices and the two confirmation dialogs. Every failure
 // is reported by its number (state/message_number.h); the text comes from the
@@ -43,7 +44,9 @@ std::optional<std::string> message_for_number(int number);
 
 // Shows the message and returns 1, or returns 0 at once for a number without a
 // text (0 included). A string that cannot be loaded shows string_not_loaded.
-int show_message(int number);
+// A text that names a file ("%s") gets the file's name (Windows character
+// set) there; without one the placeholder is left out.
+int show_message(int number, std::string_view file_name = {});
 // Loads the string into message_text and shows it; string_not_loaded when it cannot be loaded.
 void show_notice(int string_id);
 // Ask with the text in message_text.

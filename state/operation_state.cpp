@@ -21,6 +21,7 @@ void reset_operation_state()
     state.use_des = false;
     state.append_mode = false;
     state.ask_overwrite = false;
+    state.password_check = true;
     state.start_directory.clear();
     state.input_path.clear();
     state.output_name.clear();

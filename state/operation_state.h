@@ -28,6 +28,8 @@ struct OperationState {
     bool use_des = false;
     bool append_mode = false;
     bool ask_overwrite = false;
+    // A member whose pad bytes show a wrong password is not written (the console can turn this off).
+    bool password_check = true;
     std::string start_directory;    // OEM, ends in "\"
     std::string input_path;
     std::string output_name;        // archive path, or a target directory ending in "\"

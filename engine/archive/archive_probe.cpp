@@ -31,4 +31,15 @@ std::uint8_t probe_archive(const std::string& path)
     return 0;
 }
 
+bool is_empty_archive(const std::string& path)
+{
+    auto file = platform::File::open(path, platform::OpenMode::Read);
+    if (!file)
+        return false;
+    std::array<std::uint8_t, 2> start { 1, 1 };
+    bool only_marker = read_fully(*file, start) == 1 && start[0] == 0;
+    static_cast<void>(file->close());   // only read: a failed close changes nothing
+    return only_marker;
+}
+
 }

@@ -10,4 +10,8 @@ namespace engine {
 // (the flags keep their values), else 0.
 std::uint8_t probe_archive(const std::string& path);
 
+// True for a file that is the end marker alone: an archive without members,
+// which an add may add to. probe_archive does not count it as an archive.
+bool is_empty_archive(const std::string& path);
+
 }

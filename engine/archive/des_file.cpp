@@ -8,6 +8,7 @@
 #include "platform/text_and_time/clock.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <vector>
 
@@ -21,10 +22,33 @@ constexpr int chunks_per_report = 5;
 // where they would with one chunk at a time.
 constexpr std::size_t batch_size = chunk_size * 128;
 
-// The millisecond part of the time of day, low 8 bits.
+// The millisecond part of the time of day (a multiple of 10 below 1000), low 8 bits.
+constexpr std::uint8_t pad_byte_at(std::uint32_t hundredths_of_day)
+{
+    return static_cast<std::uint8_t>((hundredths_of_day % 100) * 10);
+}
+
 std::uint8_t pad_byte()
 {
-    return static_cast<std::uint8_t>((platform::clock().hundredths_of_day() % 100) * 10);
+    return pad_byte_at(platform::clock().hundredths_of_day());
+}
+
+// The hundred byte values that pad_byte can give (they are all distinct).
+constexpr std::array<bool, 256> possible_pad_bytes = [] {
+    std::array<bool, 256> possible {};
+    for (std::uint32_t hundredths = 0; hundredths < 100; ++hundredths)
+        possible[pad_byte_at(hundredths)] = true;
+    return possible;
+}();
+
+// The decrypted last block with its count byte: pad bytes that no clock could give mean a wrong password.
+PadCheck check_pad_bytes(std::span<const std::uint8_t, 8> last_block, std::uint8_t count_byte)
+{
+    if (count_byte < 1 || count_byte > 7)
+        return PadCheck::NotChecked;
+    bool possible = std::all_of(last_block.begin() + count_byte, last_block.end(),
+                                [](std::uint8_t byte) { return possible_pad_bytes[byte]; });
+    return possible ? PadCheck::Matches : PadCheck::Differs;
 }
 
 std::size_t chunk_bytes(std::size_t batch_bytes, std::size_t chunk)
@@ -103,7 +127,7 @@ std::size_t count_from_byte(std::uint8_t count_byte)
 // The buffer keeps the held block in its first 8 bytes and the batch behind it,
 // so that the blocks still to be written always lie side by side.
 int decrypt_file(platform::File& source, platform::File& destination, const DesKeySchedule& key,
-                 CipherStage& stage)
+                 CipherStage& stage, PadCheck& pad_check)
 {
     constexpr std::size_t held_size = 8;
     std::vector<std::uint8_t> buffer(held_size + batch_size);
@@ -138,9 +162,12 @@ int decrypt_file(platform::File& source, platform::File& destination, const DesK
         }
         if (length > whole) {
             // A piece shorter than a block is the count byte: it cuts the held block.
-            std::size_t count = count_from_byte(buffer[held_size + whole]);
-            if (holding && !CipherStage::write_all(destination, std::span(buffer.data(), count)))
+            const std::uint8_t count_byte = buffer[held_size + whole];
+            if (holding && !CipherStage::write_all(destination, std::span(buffer.data(), count_from_byte(count_byte))))
                 return 1;
+            // Only a stored form of 8 x k + 1 bytes ends in a count byte alone.
+            if (holding && length - whole == 1)
+                pad_check = check_pad_bytes(std::span<const std::uint8_t, 8>(buffer.data(), held_size), count_byte);
             break;
         }
         if (length < batch_size)
@@ -153,14 +180,19 @@ int decrypt_file(platform::File& source, platform::File& destination, const DesK
 }
 
 int des_file(platform::File& source, platform::File& destination, std::string_view password, bool encrypt,
-             std::uint64_t& bytes_remaining, std::uint64_t& bytes_done, std::uint64_t file_size)
+             std::uint64_t& bytes_remaining, std::uint64_t& bytes_done, std::uint64_t file_size,
+             PadCheck* pad_check)
 {
     platform::Secret<DesKeySchedule> key;
     des_set_key(password, *key);
     CipherStage stage(bytes_remaining, bytes_done, file_size, chunks_per_report);
     if (encrypt)
         return encrypt_file(source, destination, *key, stage);
-    return decrypt_file(source, destination, *key, stage);
+    PadCheck checked = PadCheck::NotChecked;
+    int result = decrypt_file(source, destination, *key, stage, checked);
+    if (pad_check)
+        *pad_check = checked;
+    return result;
 }
 
 }

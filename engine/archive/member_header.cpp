@@ -104,11 +104,13 @@ void compose_member_header(MemberHeader& header, std::string_view method_tag, st
     header.bytes[offset_name + n + 2] = 0x20;   // the os byte; the next-header size stays 0
 }
 
-int read_member_header(platform::File& archive)
+int read_member_header(platform::File& archive, bool* end_marker_read)
 {
     MemberHeader& header = current_header();
     std::uint8_t lead[2] = {};
     std::int64_t got = read_fully(archive, { lead, 1 });
+    if (end_marker_read)
+        *end_marker_read = got == 1 && lead[0] == 0;
     if (got < 0)
         return read_failed();
     if (got == 0 || lead[0] == 0)
@@ -135,6 +137,33 @@ int read_member_header(platform::File& archive)
     header.data_crc = static_cast<std::uint16_t>(header.bytes[crc_at] | header.bytes[crc_at + 1] << 8);
     header.member_name.assign(reinterpret_cast<const char*>(header.bytes.data()) + offset_name, name_length);
     return 1;
+}
+
+ArchiveEnd check_archive_end(platform::File& archive, bool end_marker_read)
+{
+    if (!end_marker_read)
+        return ArchiveEnd::MissingMarker;
+    std::uint8_t behind = 0;
+    std::int64_t got = read_fully(archive, { &behind, 1 });
+    if (got < 0) {
+        read_failed();
+        return ArchiveEnd::Unreadable;
+    }
+    return got == 0 ? ArchiveEnd::Marker : ArchiveEnd::DataAfterMarker;
+}
+
+int archive_end_message(ArchiveEnd end)
+{
+    switch (end) {
+    case ArchiveEnd::MissingMarker:
+        return state::message::end_marker_missing;
+    case ArchiveEnd::DataAfterMarker:
+        return state::message::data_after_end_marker;
+    case ArchiveEnd::Marker:
+    case ArchiveEnd::Unreadable:
+        break;
+    }
+    return 0;
 }
 
 bool write_member_header(platform::File& archive)

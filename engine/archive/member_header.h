@@ -47,7 +47,18 @@ void compose_member_header(MemberHeader& header, std::string_view method_tag, st
 
 // 1: the next header is in current_header and the file stands behind it; 0 at
 // the end marker or the end of the file; -1 after an invalid header (message invalid_header).
-int read_member_header(platform::File& archive);
+// end_marker_read (when given) tells a 0 at the end marker from one at the end of the file.
+int read_member_header(platform::File& archive, bool* end_marker_read = nullptr);
+
+// How an archive's member list ended: with the end marker as its last byte,
+// without the marker (cut at a member boundary), or with data behind the
+// marker (a later member, or a first byte that was zeroed).
+enum class ArchiveEnd { Marker, MissingMarker, DataAfterMarker, Unreadable };
+// After read_member_header gave 0: looks behind the end marker, if one was read.
+// Unreadable after message read_failed.
+ArchiveEnd check_archive_end(platform::File& archive, bool end_marker_read);
+// The numbered message for an end that is not the marker alone; 0 for Marker and Unreadable.
+int archive_end_message(ArchiveEnd end);
 // Writes current_header with its CRC value and a fresh sum. False after
 // message write_failed and the abort flag.
 bool write_member_header(platform::File& archive);

@@ -33,6 +33,39 @@ std::size_t block_count(std::size_t batch_bytes)
     return (batch_bytes + zuvore_block_size - 1) / zuvore_block_size;
 }
 
+// Compares the pad bytes of the file's last block, where a batch holds them, with those
+// encryption makes from the length alone. Stored-block offsets count from the first block.
+class PadComparison {
+public:
+    explicit PadComparison(std::uint32_t length)
+        : m_length(length)
+        , m_blocks_end(static_cast<std::uint64_t>(block_count(length)) * zuvore_block_size)
+    {
+    }
+
+    // `batch` holds the combined blocks from stored offset `batch_start` on.
+    void look_at(std::span<const std::uint8_t> batch, std::uint64_t batch_start)
+    {
+        if (m_length % zuvore_block_size == 0 || m_length < batch_start || m_blocks_end > batch_start + batch.size())
+            return;
+        ZuvorePad pad(m_length);
+        bool same = true;
+        for (std::uint64_t at = m_length; at < m_blocks_end; ++at)
+            same = (batch[static_cast<std::size_t>(at - batch_start)] == pad.next()) && same;
+        m_seen = same ? PadCheck::Matches : PadCheck::Differs;
+    }
+
+    PadCheck verdict(std::uint64_t blocks_read) const
+    {
+        return blocks_read == m_blocks_end ? m_seen : PadCheck::NotChecked;
+    }
+
+private:
+    std::uint32_t m_length;
+    std::uint64_t m_blocks_end;
+    PadCheck m_seen = PadCheck::NotChecked;
+};
+
 // No keystream without a key; the password dialog never hands over an empty one.
 int refuse_empty_key()
 {
@@ -109,8 +142,11 @@ int srotor_encrypt(platform::File& source, platform::File& destination, std::str
 }
 
 int srotor_decrypt(platform::File& source, platform::File& destination, std::string_view password,
-                   std::uint64_t& bytes_remaining, std::uint64_t& bytes_done, std::uint64_t file_size)
+                   std::uint64_t& bytes_remaining, std::uint64_t& bytes_done, std::uint64_t file_size,
+                   PadCheck* pad_check)
 {
+    if (pad_check)
+        *pad_check = PadCheck::NotChecked;
     platform::Secret<RotorState> state;
     RotorState::from_password(password, *state);
     if (state->rotor_length == 0)
@@ -128,6 +164,8 @@ int srotor_decrypt(platform::File& source, platform::File& destination, std::str
     stage.count_bytes(length_field_size);
     // Bytes of the file still to be written; blocks beyond them yield nothing.
     std::uint64_t left = length;
+    PadComparison pad(length);
+    std::uint64_t blocks_read = 0;
     std::vector<std::uint8_t> buffer(batch_size);
     for (;;) {
         std::int64_t got = read_fully(source, buffer);
@@ -142,6 +180,8 @@ int srotor_decrypt(platform::File& source, platform::File& destination, std::str
         std::fill(buffer.begin() + static_cast<std::ptrdiff_t>(bytes),
                   buffer.begin() + static_cast<std::ptrdiff_t>(stored), 0);
         combine_blocks(*state, std::span(buffer.data(), stored));
+        pad.look_at(std::span(buffer.data(), bytes), blocks_read);
+        blocks_read += bytes;
 
         // The file's bytes in this batch lie side by side from its start.
         std::size_t file_bytes = static_cast<std::size_t>(std::min<std::uint64_t>(left, bytes));
@@ -162,6 +202,8 @@ int srotor_decrypt(platform::File& source, platform::File& destination, std::str
         if (bytes < batch_size)
             break;
     }
+    if (pad_check)
+        *pad_check = pad.verdict(blocks_read);
     return stage.report();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/archive/pad_check.h"
 #include "platform/files/file.h"
 
 #include <cstdint>
@@ -16,8 +17,12 @@ namespace engine {
 int srotor_encrypt(platform::File& source, platform::File& destination, std::string_view password,
                    std::uint64_t& bytes_remaining, std::uint64_t& bytes_done, std::uint64_t file_size);
 
-// Reads the stored form from where the source stands and writes the file's N bytes.
+// Reads the stored form from where the source stands and writes the file's N
+// bytes. Sets pad_check (when given) from the pad bytes, which follow from N
+// alone; only a stored form of exactly 4 + 128 x ceil(N / 128) bytes shows
+// where they are (a file that changed length while it was read has them elsewhere).
 int srotor_decrypt(platform::File& source, platform::File& destination, std::string_view password,
-                   std::uint64_t& bytes_remaining, std::uint64_t& bytes_done, std::uint64_t file_size);
+                   std::uint64_t& bytes_remaining, std::uint64_t& bytes_done, std::uint64_t file_size,
+                   PadCheck* pad_check = nullptr);
 
 }

@@ -1,4 +1,4 @@
-#include "tests/cli/console_fixture.h"
+#include "tests/cli/program_run.h"
 
 #include <fcntl.h>
 
@@ -45,7 +45,7 @@ TEST_F(WipeCommand, AFailureIsReportedInTheExitStatus)
     EXPECT_EQ(terminal.errors, "Fehler beim Öffnen der Eingabe Datei !\n");
 }
 
-TEST_F(WipeCommand, ReadOnlyFilesFollowTheChosenAnswer)
+TEST_F(WipeCommand, ReadOnlyFilesFollowTheChosenAnswerAndAFileLeftIsReported)
 {
     struct Case {
         std::vector<std::string> options;
@@ -66,7 +66,9 @@ TEST_F(WipeCommand, ReadOnlyFilesFollowTheChosenAnswer)
         std::vector<std::string> arguments { "wipe" };
         arguments.insert(arguments.end(), c.options.begin(), c.options.end());
         arguments.push_back("ro.txt");
-        EXPECT_EQ(run(arguments, {}), 0) << terminal.errors;
+        // A file left is said and fails the command: a script must not take it for wiped.
+        EXPECT_EQ(run(arguments, {}), c.wiped ? 0 : 1) << terminal.errors;
+        EXPECT_EQ(terminal.errors, c.wiped ? "" : "ro.txt: wurde nicht vernichtet.\n");
         EXPECT_EQ(fs::exists(work() / "ro.txt"), !c.wiped) << c.options.size() << c.answers.size();
         if (fs::exists(work() / "ro.txt"))
             fs::remove(work() / "ro.txt");
@@ -84,6 +86,29 @@ TEST_F(WipeCommand, EmptyDirectoriesGoOnlyWhenAsked)
     write(work() / "dir" / "f.txt", "f");
     EXPECT_EQ(run({ "wipe", "--remove-empty-dirs", "dir/f.txt" }, {}), 0);
     EXPECT_EQ(fs::directory_iterator(work()), fs::directory_iterator());
+}
+
+TEST_F(WipeCommand, OnlyTheFilesLeftAreReported)
+{
+    write(work() / "a.txt", "a");
+    write(work() / "ro.txt", "ro");
+    write(work() / "b.txt", "b");
+    fs::permissions(work() / "ro.txt", fs::perms::owner_read);
+    EXPECT_EQ(run({ "wipe", "--readonly=never", "a.txt", "ro.txt", "b.txt" }, {}), 1);
+    EXPECT_EQ(terminal.errors, "ro.txt: wurde nicht vernichtet.\n");
+    EXPECT_FALSE(fs::exists(work() / "a.txt"));
+    EXPECT_FALSE(fs::exists(work() / "b.txt"));
+    EXPECT_TRUE(fs::exists(work() / "ro.txt"));
+}
+
+TEST_F(WipeCommand, TheRealProgramWithoutATerminalKeepsAReadOnlyFileAndFails)
+{
+    write(work() / "ro.txt", "ro");
+    fs::permissions(work() / "ro.txt", fs::perms::owner_read);
+    ProgramRun wipe = run_vorlex_cli({ "wipe", "ro.txt" }, "", work(), base());
+    EXPECT_EQ(wipe.status, 1);
+    EXPECT_EQ(wipe.errors, "ro.txt: wurde nicht vernichtet.\n");
+    EXPECT_EQ(read(work() / "ro.txt"), "ro");
 }
 
 }

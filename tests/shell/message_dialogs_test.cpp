@@ -150,8 +150,27 @@ TEST_F(MessageDialogsTest, ShowMessageUsesTheInformationDialogOnlyForNumbersWith
     EXPECT_EQ(shown, "Fehler beim \xD6" "ffnen der Eingabe Datei !");
 
     EXPECT_EQ(state::show_message(0), 0);
-    EXPECT_EQ(state::show_message(23), 0);
+    EXPECT_EQ(state::show_message(200), 0);
     EXPECT_EQ(harness.dialogs_seen(), std::vector<int>{5});
+    EXPECT_TRUE(harness.failures().empty());
+}
+
+TEST_F(MessageDialogsTest, TheMessagesAddedSinceTheFirstTableShowOnTheDesktop)
+{
+    std::vector<std::string> shown;
+    for (int i = 0; i < 6; ++i) {
+        harness.expect_dialog(5, [&](UiHarness& h, WindowHandle dialog) {
+            shown.push_back(h.text(dialog, 241));
+            h.press_key(key::enter);
+        });
+    }
+    for (int number : { 20, 21, 24, 25 })
+        EXPECT_EQ(state::show_message(number), 1) << number;
+    EXPECT_EQ(state::show_message(state::message::wrong_password_or_damaged, "BRIEF.TXT"), 1);
+    EXPECT_EQ(state::show_message(state::message::wrong_password_or_damaged), 1);
+    ASSERT_EQ(shown.size(), 6u);
+    EXPECT_EQ(shown[4], "Falsches Passwort oder besch\xE4" "digte Daten: Die Datei BRIEF.TXT wird nicht geschrieben !");
+    EXPECT_EQ(shown[5], "Falsches Passwort oder besch\xE4" "digte Daten: Die Datei wird nicht geschrieben !");
     EXPECT_TRUE(harness.failures().empty());
 }
 

@@ -33,7 +33,7 @@ protected:
 
 TEST_F(Messages, NumbersWithoutTextShowNothing)
 {
-    for (int number : { 0, 23, 200, 204, -1 }) {
+    for (int number : { 0, 100, 200, 204, -1 }) {
         EXPECT_EQ(state::show_message(number), 0) << number;
         EXPECT_FALSE(state::message_for_number(number)) << number;
     }
@@ -52,6 +52,9 @@ TEST_F(Messages, NumberedTextsComeFromTheTableOrAreBuiltIn)
         { 20, "Fehler: Die Datei ist zu gro\xDF f\xFCr das Archivformat (h\xF6" "chstens 4 GByte) !" },
         { 21, "Fehler: Ung\xFCltiger Dateiname im Archiv ! Die Datei wird \xFC" "bersprungen." },
         { 22, "Fehler: Ung\xFCltiges Benutzerpasswort ! W\xE4hlen Sie ein neues !" },
+        { 23, "Falsches Passwort oder besch\xE4" "digte Daten: Die Datei wird nicht geschrieben !" },
+        { 24, "Fehler: Die Endmarke des Archivs fehlt. Das Archiv ist vermutlich abgeschnitten !" },
+        { 25, "Fehler: Hinter der Endmarke des Archivs stehen weitere Daten !" },
         { 201, "Fehler beim Allocieren von Speicher !" },
         { 202, "Fehler beim Sperren eines SpeicherSegments !" },
         { 203, "Fehler beim Laden einer StringRessource !" },
@@ -63,8 +66,17 @@ TEST_F(Messages, NumberedTextsComeFromTheTableOrAreBuiltIn)
         EXPECT_EQ(dialogs.shown[0], c.text) << c.number;
         EXPECT_EQ(state::message_text(), c.text);
     }
-    for (int number = 1; number <= 22; ++number)
+    for (int number = 1; number <= 25; ++number)
         EXPECT_TRUE(state::message_for_number(number)) << number;
+}
+
+TEST_F(Messages, AMessageAboutAFileNamesItWhereItsTextSays)
+{
+    EXPECT_EQ(state::show_message(state::message::wrong_password_or_damaged, "BRIEF.TXT"), 1);
+    EXPECT_EQ(state::show_message(state::message::open_failed, "BRIEF.TXT"), 1);
+    EXPECT_EQ(dialogs.shown, (std::vector<std::string> {
+                                 "Falsches Passwort oder besch\xE4" "digte Daten: Die Datei BRIEF.TXT wird nicht geschrieben !",
+                                 "Fehler beim \xD6" "ffnen der Eingabe Datei !" }));
 }
 
 TEST(MessageNumbers, EachNameGivesTheTextItSays)
@@ -100,6 +112,9 @@ TEST(MessageNumbers, EachNameGivesTheTextItSays)
         { path_too_long, "Fehler: Der Pfad ist zu lang" },
         { protection_key_failed, "Fehler: Der Schl\xFCssel f\xFCr das gespeicherte Benutzerpasswort" },
         { default_password_not_stored, "Fehler: Das Benutzerpasswort kann nicht gesch\xFCtzt" },
+        { wrong_password_or_damaged, "Falsches Passwort oder besch\xE4" "digte Daten" },
+        { end_marker_missing, "Fehler: Die Endmarke des Archivs fehlt" },
+        { data_after_end_marker, "Fehler: Hinter der Endmarke" },
         { no_memory, "Fehler beim Allocieren von Speicher" },
         { memory_lock_failed, "Fehler beim Sperren" },
         { string_not_loaded, "Fehler beim Laden einer StringRessource" },

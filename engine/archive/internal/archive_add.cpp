@@ -73,11 +73,17 @@ bool merge_old_members(const std::vector<std::string>& names, const std::vector<
     OperationContext& context = operation_context();
     const bool& abort_flag = state::operation_state().abort_flag;
     for (;;) {
-        int read = read_member_header(*context.archive_in);
-        if (read == 0)
-            return !abort_flag;
+        bool end_marker_read = false;
+        int read = read_member_header(*context.archive_in, &end_marker_read);
         if (read < 0)
             return false;
+        if (read == 0) {
+            // Data behind the end marker would be dropped from the new archive without a word.
+            ArchiveEnd end = check_archive_end(*context.archive_in, end_marker_read);
+            if (end == ArchiveEnd::DataAfterMarker)
+                state::show_message(archive_end_message(end));
+            return end != ArchiveEnd::DataAfterMarker && end != ArchiveEnd::Unreadable && !abort_flag;
+        }
         if (is_replaced(current_header().member_name, names, processed)) {
             skip_member_data(*context.archive_in);
         } else {

@@ -5,6 +5,7 @@
 #include "engine/context/engine_ui.h"
 #include "engine/archive/internal/member_cipher.h"
 #include "engine/archive/member_header.h"
+#include "engine/archive/internal/member_name_check.h"
 #include "platform/files/test_hooks.h"
 #include "state/messages.h"
 #include "state/operation_state.h"
@@ -65,7 +66,8 @@ int encrypt_member()
     EngineUi& ui = engine_ui();
 
     ui.show_current_file(shown_file_name(header.member_name));
-    if (header.member_name.empty() || header.member_name.size() > max_member_name) {
+    if (header.member_name.empty() || header.member_name.size() > max_member_name
+        || has_control_characters(header.member_name)) {
         state::show_message(state::message::invalid_member_name);
         return 0;
     }

@@ -9,6 +9,7 @@
 #include "engine/archive/internal/member_name_check.h"
 #include "engine/archive/internal/output_file.h"
 #include "platform/files/test_hooks.h"
+#include "platform/text_and_time/charset.h"
 #include "state/messages.h"
 #include "state/operation_state.h"
 #include "state/settings.h"
@@ -99,9 +100,10 @@ private:
 };
 
 // Decrypts the member's stored data straight from the archive into `plain`, checking its CRC over
-// the same bytes; false after a failure (abort flag set), when `plain` must not be used. On success
-// the archive stands at the next header.
-bool decrypt_checked(platform::File& archive, std::uint32_t data_length, platform::File& plain)
+// the same bytes and then its pad bytes against the password; false after a failure (abort flag
+// set), when `plain` must not be used. On success the archive stands at the next header.
+bool decrypt_checked(platform::File& archive, std::uint32_t data_length, platform::File& plain,
+                     const std::string& name)
 {
     state::OperationState& state = state::operation_state();
     const std::int64_t start = archive.seek(0, platform::SeekOrigin::Current);
@@ -111,7 +113,8 @@ bool decrypt_checked(platform::File& archive, std::uint32_t data_length, platfor
     }
     const std::int64_t end = start + data_length;
     MemberDataReader reader(archive, end);
-    int stopped = run_member_cipher(state.use_des, false, archive, plain);
+    PadCheck pad = PadCheck::NotChecked;
+    int stopped = run_member_cipher(state.use_des, false, archive, plain, &pad);
     if (stopped != 0 || state.abort_flag) {
         state.abort_flag = true;
         return false;
@@ -122,6 +125,11 @@ bool decrypt_checked(platform::File& archive, std::uint32_t data_length, platfor
     }
     if (reader.crc() != current_header().data_crc) {
         fail_with(state::message::crc_mismatch);
+        return false;
+    }
+    if (pad == PadCheck::Differs && state.password_check) {
+        state::show_message(state::message::wrong_password_or_damaged, platform::oem_to_ansi(name));
+        state.abort_flag = true;
         return false;
     }
     return true;
@@ -176,7 +184,7 @@ void extract_member()
         return;
     }
     plain->file().write_behind(write_behind_stride);
-    if (!decrypt_checked(archive, *data_length, plain->file()))
+    if (!decrypt_checked(archive, *data_length, plain->file(), name))
         return;
 
     platform::faults::pause_point("extract-decrypted");

@@ -1,10 +1,17 @@
 #include "engine/archive/internal/member_name_check.h"
 
+#include <algorithm>
+
 namespace engine {
+
+bool has_control_characters(std::string_view name)
+{
+    return std::any_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 32; });
+}
 
 bool member_name_is_safe(std::string_view name)
 {
-    if (name.empty() || name.find(':') != std::string_view::npos || name.find('\0') != std::string_view::npos)
+    if (name.empty() || name.find(':') != std::string_view::npos || has_control_characters(name))
         return false;
     std::size_t start = 0;
     for (;;) {

@@ -86,15 +86,16 @@ TEST_F(ArchiveExtract, WithoutDirectoriesTheFileLandsInTheTarget)
     EXPECT_EQ(read_file("C:\\OUT\\B.TXT"), text("bbb"));
 }
 
-TEST_F(ArchiveExtract, AWrongPasswordGivesOtherBytesOfTheRightLength)
+TEST_F(ArchiveExtract, AWrongPasswordOnAFileWithoutPadBytesGivesOtherBytesOfTheRightLength)
 {
-    make_archive({ { "A.TXT", text("Klartext mit Inhalt") } }, true);
+    // 24 bytes fill their DES blocks: nothing tells the password.
+    make_archive({ { "A.TXT", text("Klartext mit Inhalt 24 B") } }, true);
     state::operation_state().session_password.assign("anders");
     EXPECT_EQ(extract("D:\\ARC.VX2", { "A.TXT" }), 0);
     EXPECT_TRUE(ui.messages().empty());
     Bytes out = read_file("C:\\OUT\\A.TXT");
-    EXPECT_EQ(out.size(), 19u);
-    EXPECT_NE(out, text("Klartext mit Inhalt"));
+    EXPECT_EQ(out.size(), 24u);
+    EXPECT_NE(out, text("Klartext mit Inhalt 24 B"));
 }
 
 TEST_F(ArchiveExtract, CountTwoStopsReadingAfterTheSecondMember)
