@@ -113,4 +113,10 @@ void before_file_placed()
         active().plan.before_file_placed();
 }
 
+void before_file_opened()
+{
+    if (active().plan.before_file_opened)
+        active().plan.before_file_opened();
+}
+
 }

@@ -4,6 +4,7 @@
 #include "platform/files/internal/file_copy.h"
 #include "platform/files/internal/file_from_descriptor.h"
 #include "platform/files/internal/file_fault_points.h"
+#include "platform/files/internal/file_from_descriptor.h"
 #include "platform/files/internal/host_attributes.h"
 #include "platform/files/internal/host_descriptor.h"
 #include "platform/files/internal/host_lookup.h"
@@ -61,6 +62,8 @@ DosError way_error(int host_errno, Purpose purpose)
 
 struct HeldDirectory::State {
     HostDescriptor descriptor;
+    std::string dos_path;
+    std::string host_path;
 
     // Opens every directory of `name` below the held one; with Making, a missing one is made first.
     Result<WayDown> way_down(std::string_view name, Purpose purpose) const
@@ -115,6 +118,8 @@ Result<HeldDirectory> HeldDirectory::open(std::string_view dos_path)
     held.m_state->descriptor = HostDescriptor(::open(resolved->host_path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!held.m_state->descriptor.valid())
         return dos_error_from_errno(errno);
+    held.m_state->dos_path = format_dos_path(resolved->dos);
+    held.m_state->host_path = std::move(resolved->host_path);
     return held;
 }
 
@@ -132,6 +137,38 @@ bool HeldDirectory::holds_same_file(std::string_view name, std::string_view dos_
     auto below = m_state->status_of(name);
     auto other = resolve_dos_path(dos_path, Lookup::Existing);
     return below && other && below->st_dev == other->status.st_dev && below->st_ino == other->status.st_ino;
+}
+
+Result<File> HeldDirectory::open_file(std::string_view name) const
+{
+    faults::before_file_opened();
+    auto way = m_state->way_down(name, Purpose::Looking);
+    if (!way)
+        return way.error();
+    std::string host_path = m_state->host_path;
+    for (auto components = host_components_of(name, Purpose::Looking); const std::string& component : *components)
+        host_path = join_host_path(host_path, component);
+    if (faults::open_fails(host_path))
+        return DosError::AccessDenied;
+
+    // O_NONBLOCK: a FIFO swapped in cannot hang the open.
+    HostDescriptor file(::openat(way->parent.get(), way->last.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (!file.valid()) {
+        if (errno == ELOOP)
+            return DosError::AccessDenied;
+        return errno == ENOENT ? DosError::FileNotFound : dos_error_from_errno(errno);
+    }
+    struct stat opened {};
+    if (::fstat(file.get(), &opened) != 0 || !S_ISREG(opened.st_mode))
+        return DosError::AccessDenied;
+    int flags = ::fcntl(file.get(), F_GETFL);
+    if (flags >= 0)
+        ::fcntl(file.get(), F_SETFL, flags & ~O_NONBLOCK);
+    std::string dos_path = m_state->dos_path;
+    if (!dos_path.ends_with('\\'))
+        dos_path += '\\';
+    dos_path += name;
+    return FileFromDescriptor::adopt(std::move(file), std::move(dos_path), std::move(host_path), OpenMode::Read);
 }
 
 DosError HeldDirectory::make_directories_for(std::string_view name) const

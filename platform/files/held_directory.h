@@ -10,13 +10,13 @@
 
 namespace platform {
 
-// A directory the user named (an extraction's target), held open by its
-// descriptor. Names below it are DOS names (OEM, directories separated by
-// "\") taken exactly as written, and the way down to them is opened one
-// component at a time without ever passing a symbolic link: a directory
-// swapped for a link while an operation runs stops the operation instead of
-// leading it elsewhere. The user's own path down to the directory is found
-// as any DOS path is.
+// A directory the user named (an extraction's target, an add's start
+// directory), held open by its descriptor. Names below it are DOS names
+// (OEM, directories separated by "\") taken exactly as written, and the way
+// down to them is opened one component at a time without ever passing a
+// symbolic link: a directory swapped for a link while an operation runs
+// stops the operation instead of leading it elsewhere. The user's own path
+// down to the directory is found as any DOS path is.
 class HeldDirectory {
 public:
     // The directory that `dos_path` names. PathNotFound when it is not a directory.
@@ -31,6 +31,10 @@ public:
     Result<std::uint8_t> attributes_of(std::string_view name) const;
     // True when `name` is the very file (device and inode) that `dos_path` names.
     bool holds_same_file(std::string_view name, std::string_view dos_path) const;
+    // The regular file `name` opened for reading, the way down opened link-free
+    // and a link as the last component refused (AccessDenied), so that nothing
+    // outside the held directory's tree is ever read.
+    Result<File> open_file(std::string_view name) const;
     // Makes the missing directories of `name`'s directory part, from the
     // left. Something on the way that is not a real directory: AccessDenied.
     [[nodiscard]] DosError make_directories_for(std::string_view name) const;

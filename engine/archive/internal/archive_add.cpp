@@ -164,6 +164,13 @@ int add_to_archive(const std::string& archive_path, const std::vector<std::strin
     }
     context.archive_out = std::move(temp_archive.value());
     context.archive_out->write_behind(write_behind_stride);
+    // Held once, so that every file read lies in the tree it had when the add began.
+    auto start_directory = platform::HeldDirectory::open(".");
+    if (!start_directory) {
+        state::show_message(state::message::open_failed);
+        state.abort_flag = true;
+        return 0;
+    }
 
     const std::size_t count = std::min(names.size(), sizes.size());
     std::vector<bool> processed(count, false);
@@ -177,7 +184,7 @@ int add_to_archive(const std::string& archive_path, const std::vector<std::strin
         --context.remaining_files;
         ui.show_remaining_files(context.remaining_files);
         // An empty file is counted as done, but no member is stored for it.
-        processed[i] = context.file_size == 0 || encrypt_member() == 1;
+        processed[i] = context.file_size == 0 || encrypt_member(*start_directory) == 1;
         any_processed = any_processed || processed[i];
         if (state.abort_flag)
             return cancel_add();

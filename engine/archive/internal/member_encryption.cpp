@@ -58,7 +58,7 @@ bool withdraw_member(platform::File& archive, std::int64_t header_position)
 
 }
 
-int encrypt_member()
+int encrypt_member(const platform::HeldDirectory& start_directory)
 {
     state::OperationState& state = state::operation_state();
     OperationContext& context = operation_context();
@@ -71,7 +71,7 @@ int encrypt_member()
         state::show_message(state::message::invalid_member_name);
         return 0;
     }
-    auto source = platform::File::open(header.member_name, platform::OpenMode::Read);
+    auto source = start_directory.open_file(header.member_name);
     if (!source) {
         state::show_message(state::message::open_failed);
         return 0;

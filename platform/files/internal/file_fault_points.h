@@ -30,5 +30,6 @@ bool background_flush_fails();
 std::uint64_t write_behind_stride(std::uint64_t requested);
 bool openat2_missing();
 void before_file_placed();
+void before_file_opened();
 
 }

@@ -108,6 +108,31 @@ TEST_P(HeldDirectoryTest, ALinkOnTheWayDownIsNeverPassed)
     EXPECT_TRUE(exists("NEW.TMP"));
 }
 
+TEST_P(HeldDirectoryTest, OpeningReadsOnlyARegularFileReachedWithoutALink)
+{
+    write("target/sub/own.txt", "own");
+    write("outside/x.txt", "outside");
+    std::filesystem::create_symlink(host("outside"), host("target/via"));
+    std::filesystem::create_symlink(host("outside/x.txt"), host("target/link.txt"));
+    ASSERT_EQ(::mkfifo(host("target/fifo").c_str(), 0600), 0);
+    auto held = target();
+
+    auto own = held.open_file("sub\\own.txt");
+    ASSERT_TRUE(own.ok());
+    char bytes[8] {};
+    EXPECT_EQ(own->read({ reinterpret_cast<std::uint8_t*>(bytes), sizeof bytes }), 3);
+    EXPECT_EQ(std::string(bytes), "own");
+    EXPECT_TRUE(own->close());
+
+    const std::vector<std::pair<std::string, DosError>> refused {
+        { "via\\x.txt", DosError::PathNotFound }, { "link.txt", DosError::AccessDenied },
+        { "fifo", DosError::AccessDenied },       { "SUB\\own.txt", DosError::PathNotFound },
+        { "sub\\gone.txt", DosError::FileNotFound }, { "..\\outside\\x.txt", DosError::PathNotFound },
+    };
+    for (const auto& [name, error] : refused)
+        EXPECT_EQ(held.open_file(name).error(), error) << name;
+}
+
 // The race of a checked way: the directories are made, then a middle one is
 // swapped for a link just before the file is placed.
 TEST_P(HeldDirectoryTest, ADirectorySwappedForALinkBeforePlacingStopsThePlacing)
