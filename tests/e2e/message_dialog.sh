@@ -34,6 +34,7 @@ run_dialog() {
     "$program" --show-template 5 >"$work/out" 2>"$work/err" &
     app=$!
     wait_for 150 grep -q '^1 ' "$work/out" || fail "the dialog did not come up"
+    wait_for 50 xdotool search --name '^Information$' >/dev/null
     window=$(xdotool search --name '^Information$' | head -n 1)
     [ -n "$window" ] || fail "no window is called Information"
 
@@ -59,10 +60,11 @@ run_dialog() {
     grep -q '^result 0$' "$work/out" || fail "the dialog did not end through OK"
 }
 
-display=":$((50 + $$ % 200))"
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+# Xvfb picks a free display itself and writes its number, so that tests running side by side never share one.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
 xvfb=$!
-export DISPLAY="$display" QT_QPA_PLATFORM=xcb
+wait_for 100 test -s "$work/display" || fail "the virtual display did not start"
+export DISPLAY=":$(cat "$work/display")" QT_QPA_PLATFORM=xcb
 wait_for 100 xdotool getmouselocation >/dev/null || fail "the virtual display did not start"
 
 run_dialog click

@@ -23,16 +23,21 @@ fail() {
     exit 1
 }
 
-display=":$((50 + ($$ + 101) % 200))"
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+# Xvfb picks a free display itself and writes its number, so that tests running side by side never share one.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
 xvfb=$!
-export DISPLAY="$display" QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 NO_AT_BRIDGE=0
 tries=100
-until [ -S "/tmp/.X11-unix/X${display#:}" ] || [ "$tries" -eq 0 ]; do
+until [ -s "$work/display" ] || [ "$tries" -eq 0 ]; do
     tries=$((tries - 1))
     sleep 0.1
 done
 [ "$tries" -gt 0 ] || fail "the virtual display did not start"
+display=":$(cat "$work/display")"
+until [ -S "/tmp/.X11-unix/X${display#:}" ] || [ "$tries" -eq 0 ]; do
+    tries=$((tries - 1))
+    sleep 0.1
+done
+export DISPLAY="$display" QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 NO_AT_BRIDGE=0
 
 # A session bus of its own, with the accessibility bus and its registry on it.
 dbus-run-session -- sh -c '
