@@ -42,8 +42,9 @@ TEST(PicturesTest, EveryPictureTheProgramUsesExistsWithItsSize)
     std::vector<Expect> expected;
     for (int number = 100; number <= 108; ++number)
         expected.push_back({std::to_string(number), {32, 32}});
-    for (const char* name : {"901", "902", "904", "VORLEX20", "D", "FILE"})
+    for (const char* name : {"901", "904", "VORLEX20", "D", "FILE"})
         expected.push_back({name, {32, 32}});
+    expected.push_back({"902", {21, 21}});   // the size at which the question dialog shows it
     for (int state : face_states)
         expected.push_back({std::to_string(500 + state * 1000), {99, 20}});
 

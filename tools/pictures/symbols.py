@@ -28,18 +28,20 @@ def warning():
     return canvas
 
 
-def _round_sign(character):
-    canvas = Canvas(SIZE, SIZE, SILVER)
-    canvas.disc(16.5, 16.5, 14, GREY)
-    canvas.disc(15.5, 15.5, 14, BLACK)
-    canvas.disc(15.5, 15.5, 13, BLUE)
-    width = len(pixel_font.GLYPHS[character][0])
-    _big_glyph(canvas, 16 - width, 9, character, WHITE, 2)
+def _round_sign(character, size=SIZE, middle=15.5, radius=14):
+    canvas = Canvas(size, size, SILVER)
+    canvas.disc(middle + 1, middle + 1, radius, GREY)
+    canvas.disc(middle, middle, radius, BLACK)
+    canvas.disc(middle, middle, radius - 1, BLUE)
+    rows = pixel_font.GLYPHS[character]
+    centre = int(middle + 0.5)
+    _big_glyph(canvas, centre - len(rows[0]), centre - len(rows), character, WHITE, 2)
     return canvas
 
 
 def question():
-    return _round_sign("?")
+    # Drawn at the size the question dialog shows it (12 x 12 dialog units), not shrunk from 32.
+    return _round_sign("?", 21, 9.5, 9.2)
 
 
 def information():
@@ -95,7 +97,7 @@ def monogram_icon():
 
 
 def pictures():
-    """Picture number to canvas: 901 warning, 902 question, 904 information."""
+    """Picture number to canvas: 901 warning, 902 question (drawn at the size it is shown), 904 information."""
     return {901: warning(), 902: question(), 904: information()}
 
 

@@ -274,6 +274,8 @@ private:
         if (auto image = face_bitmap(record, pressed, focused)) {
             QRect target(QPoint(0, 0), image->size());
             target.moveCenter(content.center());
+            // On a dense screen the face has fewer pixels than the button; scaled smoothly, not doubled.
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
             painter.drawImage(target.topLeft(), *image);
             return;
         }
