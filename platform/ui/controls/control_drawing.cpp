@@ -4,8 +4,10 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <QImage>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace platform::ui {
@@ -44,6 +46,29 @@ std::pair<QString, qsizetype> without_mnemonic(const QString& text)
     return {shown, mnemonic};
 }
 
+// How far below the baseline the letter's ink reaches as drawn (hinted and smoothed), in
+// device-independent pixels; the font's box for a letter can end a row short of that.
+int lowest_ink_below_baseline(const QPainter& painter, QChar letter)
+{
+    QFontMetrics metrics(painter.font());
+    qreal ratio = painter.device() ? painter.device()->devicePixelRatio() : 1.0;
+    QSize size(metrics.horizontalAdvance(letter) + 4, metrics.height() + 4);
+    QImage probe((QSizeF(size) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    probe.setDevicePixelRatio(ratio);
+    probe.fill(Qt::transparent);
+    {
+        QPainter drawing(&probe);
+        drawing.setFont(painter.font());
+        drawing.setPen(Qt::black);
+        drawing.drawText(QPoint(2, 2 + metrics.ascent()), QString(letter));
+    }
+    for (int row = probe.height() - 1; row >= 0; --row)
+        for (int column = 0; column < probe.width(); ++column)
+            if (qAlpha(probe.pixel(column, row)) != 0)
+                return int(std::ceil((row + 1) / ratio)) - 1 - 2 - metrics.ascent();
+    return 0;
+}
+
 // One line of text with its mnemonic underlined below the letter's lowest ink, so that
 // a descender ("J", "j", "g") keeps its shape instead of being crossed.
 bool draw_one_line_with_mnemonic(QPainter& painter, const QRect& rectangle, int alignment, const QString& text)
@@ -51,12 +76,12 @@ bool draw_one_line_with_mnemonic(QPainter& painter, const QRect& rectangle, int 
     auto [shown, mnemonic] = without_mnemonic(text);
     QFontMetrics metrics = painter.fontMetrics();
     QRect bounds = painter.boundingRect(rectangle, alignment, shown);
-    if (mnemonic < 0 || bounds.height() > metrics.height())
+    if (mnemonic < 0 || bounds.height() >= 2 * metrics.height())
         return false;
     painter.drawText(rectangle, alignment, shown);
-    int baseline = bounds.top() + metrics.ascent();
-    int lowest_ink = metrics.boundingRect(shown[mnemonic]).bottom();
-    int below = std::max(metrics.underlinePos(), lowest_ink + 2);
+    // A line is laid out with its leading above the ascent.
+    int baseline = bounds.top() + bounds.height() - metrics.descent();
+    int below = std::max(metrics.underlinePos(), lowest_ink_below_baseline(painter, shown[mnemonic]) + 2);
     int left = bounds.left() + metrics.horizontalAdvance(shown.left(mnemonic));
     painter.fillRect(QRect(left, baseline + below, metrics.horizontalAdvance(shown[mnemonic]),
                            std::max(metrics.lineWidth(), 1)),
