@@ -3,8 +3,8 @@
 #include "platform/text_and_time/charset.h"
 
 #include <QFontMetrics>
-#include <QPainter>
 #include <QImage>
+#include <QPainter>
 
 #include <algorithm>
 #include <cmath>
