@@ -5,6 +5,7 @@
 #include <QByteArray>
 
 #include <map>
+#include <utility>
 
 namespace platform::ui {
 
@@ -16,15 +17,40 @@ std::map<int, QImage>& images()
     return store;
 }
 
+// Denser drawings by number and ratio.
+std::map<std::pair<int, int>, QImage>& dense_images()
+{
+    static std::map<std::pair<int, int>, QImage> store;
+    return store;
 }
 
-bool register_bitmap(int number, std::string_view image_file_bytes)
+std::optional<QImage> decoded(std::string_view image_file_bytes)
 {
     QImage image;
     QByteArray bytes(image_file_bytes.data(), static_cast<qsizetype>(image_file_bytes.size()));
     if (!image.loadFromData(bytes))
+        return std::nullopt;
+    return image;
+}
+
+}
+
+bool register_bitmap(int number, std::string_view image_file_bytes)
+{
+    std::optional<QImage> image = decoded(image_file_bytes);
+    if (!image)
         return false;
-    images()[number] = image;
+    images()[number] = *image;
+    return true;
+}
+
+bool register_dense_bitmap(int number, int ratio, std::string_view image_file_bytes)
+{
+    std::optional<QImage> image = decoded(image_file_bytes);
+    if (!image || ratio < 2)
+        return false;
+    image->setDevicePixelRatio(ratio);
+    dense_images()[{number, ratio}] = *image;
     return true;
 }
 
@@ -39,6 +65,20 @@ std::optional<QImage> bitmap_image(int number)
     if (found == images().end())
         return std::nullopt;
     return found->second;
+}
+
+std::optional<QImage> bitmap_image(int number, qreal ratio)
+{
+    std::optional<QImage> chosen = bitmap_image(number);
+    if (!chosen || ratio <= 1.0)
+        return chosen;
+    auto& dense = dense_images();
+    for (auto found = dense.lower_bound({number, 0}); found != dense.end() && found->first.first == number; ++found) {
+        chosen = found->second;
+        if (found->first.second >= ratio)
+            break;
+    }
+    return chosen;
 }
 
 }
