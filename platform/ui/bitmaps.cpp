@@ -6,6 +6,7 @@
 
 #include <map>
 #include <string>
+#include <utility>
 
 namespace platform::ui {
 
@@ -20,6 +21,13 @@ std::map<int, QImage>& images()
 std::map<std::string, QImage, std::less<>>& icons()
 {
     static std::map<std::string, QImage, std::less<>> store;
+    return store;
+}
+
+// Denser drawings by number and ratio.
+std::map<std::pair<int, int>, QImage>& dense_images()
+{
+    static std::map<std::pair<int, int>, QImage> store;
     return store;
 }
 
@@ -52,6 +60,16 @@ bool register_icon(std::string_view name, std::string_view image_file_bytes)
     return true;
 }
 
+bool register_dense_bitmap(int number, int ratio, std::string_view image_file_bytes)
+{
+    std::optional<QImage> image = image_from(image_file_bytes);
+    if (!image || ratio < 2)
+        return false;
+    image->setDevicePixelRatio(ratio);
+    dense_images()[{number, ratio}] = *image;
+    return true;
+}
+
 bool has_bitmap(int number)
 {
     return images().contains(number);
@@ -71,6 +89,20 @@ std::optional<QImage> icon_image(std::string_view name)
     if (found == icons().end())
         return std::nullopt;
     return found->second;
+}
+
+std::optional<QImage> bitmap_image(int number, qreal ratio)
+{
+    std::optional<QImage> chosen = bitmap_image(number);
+    if (!chosen || ratio <= 1.0)
+        return chosen;
+    auto& dense = dense_images();
+    for (auto found = dense.lower_bound({number, 0}); found != dense.end() && found->first.first == number; ++found) {
+        chosen = found->second;
+        if (found->first.second >= ratio)
+            break;
+    }
+    return chosen;
 }
 
 }

@@ -10,6 +10,9 @@
 namespace platform::ui {
 
 bool register_bitmap(int number, std::string_view image_file_bytes);
+// A drawing of the bitmap with `ratio` times the pixels each way, shown instead
+// of scaling the bitmap on screens of that pixel ratio.
+bool register_dense_bitmap(int number, int ratio, std::string_view image_file_bytes);
 bool has_bitmap(int number);
 
 // An icon static control (static_style::icon) shows the icon its text names.

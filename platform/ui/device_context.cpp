@@ -52,6 +52,14 @@ std::optional<QImage> device_pixels(QPaintDevice* device)
     }
 }
 
+// In the device-independent pixels that drawing uses; an image counts its pixels at its own ratio.
+QSize logical_size(QPaintDevice* device)
+{
+    if (device->devType() == QInternal::Image)
+        return static_cast<QImage*>(device)->deviceIndependentSize().toSize();
+    return QSize(device->width(), device->height());
+}
+
 // Bresenham's points from start up to, not including, end.
 std::vector<QPoint> line_points(Point start, Point end)
 {
@@ -245,9 +253,12 @@ void DeviceContext::line_to(Point point)
 ColourRef DeviceContext::get_pixel(Point point) const
 {
     std::optional<QImage> pixels = device_pixels(paint_target_device(m_state->context));
-    if (!pixels || !pixels->valid(point.x, point.y))
+    if (!pixels)
         return 0xFFFFFFFF;
-    QRgb value = pixels->pixel(point.x, point.y);
+    QPoint dense = (QPointF(point.x, point.y) * pixels->devicePixelRatio()).toPoint();
+    if (!pixels->valid(dense))
+        return 0xFFFFFFFF;
+    QRgb value = pixels->pixel(dense);
     return rgb(qRed(value), qGreen(value), qBlue(value));
 }
 
@@ -282,8 +293,12 @@ bool DeviceContext::bit_blt(Rect destination, const DeviceContext& source, Point
             painter->restore();
             return false;
         }
-        QRect from(source_origin.x, source_origin.y, destination.width(), destination.height());
-        QImage block = pixels->copy(from);
+        qreal ratio = pixels->devicePixelRatio();
+        QRectF from(source_origin.x, source_origin.y, destination.width(), destination.height());
+        QImage block = pixels->copy(QRectF(from.topLeft() * ratio, from.size() * ratio).toRect());
+        block.setDevicePixelRatio(ratio);
+        // A picture with fewer pixels than the target is scaled smoothly rather than doubled.
+        painter->setRenderHint(QPainter::SmoothPixmapTransform, ratio < painter->device()->devicePixelRatio());
         painter->setCompositionMode(operation == RasterOperation::SourceCopy
                                         ? QPainter::CompositionMode_Source
                                         : QPainter::RasterOp_SourceXorDestination);
@@ -302,9 +317,9 @@ int DeviceContext::device_caps(Capability capability) const
         return 0;
     switch (capability) {
     case Capability::HorizontalResolution:
-        return device->width();
+        return logical_size(device).width();
     case Capability::VerticalResolution:
-        return device->height();
+        return logical_size(device).height();
     case Capability::BitsPerPixel:
         return device->depth();
     case Capability::Planes:

@@ -32,9 +32,10 @@ std::uint32_t& last_target()
 void ensure_surface(WindowRecord& record)
 {
     QSize size = record.widget ? record.widget->size().expandedTo(QSize(1, 1)) : QSize(1, 1);
-    if (record.surface.size() == size)
+    qreal ratio = record.widget ? record.widget->devicePixelRatioF() : 1.0;
+    if (record.surface.deviceIndependentSize() == QSizeF(size) && record.surface.devicePixelRatio() == ratio)
         return;
-    QImage grown(size, QImage::Format_RGB32);
+    QImage grown = surface_image(size, ratio, QImage::Format_RGB32);
     grown.fill(Qt::white);
     if (!record.surface.isNull()) {
         QPainter copy(&grown);
@@ -66,6 +67,13 @@ PaintContext open_on(QPaintDevice* device, WindowHandle window, bool overlay)
     return PaintContext{value};
 }
 
+}
+
+QImage surface_image(QSize size, qreal ratio, QImage::Format format)
+{
+    QImage image((QSizeF(size) * ratio).toSize(), format);
+    image.setDevicePixelRatio(ratio);
+    return image;
 }
 
 QPainter* paint_target_painter(PaintContext context)
@@ -217,8 +225,9 @@ PaintContext get_dc(WindowHandle window)
     }
     // Controls keep what is drawn on them on a transparent layer above their face.
     QSize size = record->widget->size().expandedTo(QSize(1, 1));
-    if (record->surface.size() != size) {
-        record->surface = QImage(size, QImage::Format_ARGB32_Premultiplied);
+    qreal ratio = record->widget->devicePixelRatioF();
+    if (record->surface.deviceIndependentSize() != QSizeF(size) || record->surface.devicePixelRatio() != ratio) {
+        record->surface = surface_image(size, ratio, QImage::Format_ARGB32_Premultiplied);
         record->surface.fill(Qt::transparent);
     }
     return open_on(&record->surface, window, true);

@@ -24,13 +24,18 @@ QImage with_title_bar(const QImage& client, const std::string& caption)
 {
     constexpr int border = 4;
     int title = get_system_metrics(SystemMetric::CaptionHeight);
-    QImage framed(client.width() + 2 * border, client.height() + 2 * border + title, QImage::Format_RGB32);
+    // The frame is laid out in logical pixels at the grab's own density, so that both match.
+    QSize inner = client.deviceIndependentSize().toSize();
+    qreal ratio = client.devicePixelRatio();
+    QImage framed((QSizeF(inner.width() + 2 * border, inner.height() + 2 * border + title) * ratio).toSize(),
+                  QImage::Format_RGB32);
+    framed.setDevicePixelRatio(ratio);
     framed.fill(face_colour());
     QPainter painter(&framed);
     painter.setPen(dark_colour());
-    painter.drawRect(framed.rect().adjusted(0, 0, -1, -1));
-    painter.drawRect(QRect(border - 1, border - 1, client.width() + 1, client.height() + title + 1));
-    QRect bar(border, border, client.width(), title);
+    painter.drawRect(QRect(0, 0, inner.width() + 2 * border - 1, inner.height() + 2 * border + title - 1));
+    painter.drawRect(QRect(border - 1, border - 1, inner.width() + 1, inner.height() + title + 1));
+    QRect bar(border, border, inner.width(), title);
     painter.fillRect(bar, selection_colour());
     QFont font = dialog_font();
     font.setBold(true);

@@ -27,12 +27,21 @@ bool register_vorlex20_pictures()
 {
     bool all = true;
     for (const EmbeddedPicture& picture : vorlex20_pictures()) {
-        bool numbered = !picture.name.empty()
-            && std::all_of(picture.name.begin(), picture.name.end(), [](unsigned char c) { return std::isdigit(c); });
-        if (numbered)
-            all = platform::ui::register_bitmap(std::stoi(std::string(picture.name)), picture.png) && all;
-        else
+        // "N" is picture N, "N@2x" its drawing with twice the pixels each way; any other name is an icon.
+        std::string_view name = picture.name;
+        std::size_t at = name.find('@');
+        std::string_view number = name.substr(0, at);
+        bool numbered = !number.empty()
+            && std::all_of(number.begin(), number.end(), [](unsigned char c) { return std::isdigit(c); });
+        if (!numbered) {
             all = platform::ui::register_icon(picture.name, picture.png) && all;
+            continue;
+        }
+        int value = std::stoi(std::string(number));
+        if (at == std::string_view::npos)
+            all = platform::ui::register_bitmap(value, picture.png) && all;
+        else if (name.substr(at) == "@2x")
+            all = platform::ui::register_dense_bitmap(value, 2, picture.png) && all;
     }
     return all;
 }

@@ -6,8 +6,9 @@
 
 // The main program's pictures, PNG files of resources/vorlex20/pictures
 // compiled into the program: runner pictures 100 to 108, message pictures
-// 901, 902 and 904, button faces (button number + k x 1000) and the icons
-// "VORLEX20", "D" and "FILE".
+// 901, 902 and 904 (with "901@2x" ... their drawings with twice the pixels),
+// button faces (button number + k x 1000) and the icons "VORLEX20", "D" and
+// "FILE".
 namespace resources {
 
 struct EmbeddedPicture {

@@ -42,8 +42,13 @@ TEST(PicturesTest, EveryPictureTheProgramUsesExistsWithItsSize)
     std::vector<Expect> expected;
     for (int number = 100; number <= 108; ++number)
         expected.push_back({std::to_string(number), {32, 32}});
-    for (const char* name : {"901", "902", "904", "VORLEX20", "D", "FILE"})
+    for (const char* name : {"901", "904", "VORLEX20", "D", "FILE"})
         expected.push_back({name, {32, 32}});
+    expected.push_back({"902", {21, 21}});   // the size at which the question dialog shows it
+    // Twice the pixels each way, for screens at scale factor 2.
+    expected.push_back({"901@2x", {64, 64}});
+    expected.push_back({"902@2x", {42, 42}});
+    expected.push_back({"904@2x", {64, 64}});
     for (int state : face_states)
         expected.push_back({std::to_string(500 + state * 1000), {99, 20}});
 
@@ -88,5 +93,8 @@ TEST(PicturesTest, RegisteredPicturesLoadAsBitmapsByNumber)
     std::optional<Bitmap> pressed = Bitmap::load(3221);
     ASSERT_TRUE(pressed);
     EXPECT_FALSE(Bitmap::load(109));
+    std::optional<Bitmap> question = Bitmap::load(902);
+    ASSERT_TRUE(question);
+    EXPECT_EQ(question->size(), (Size{21, 21})) << "a bitmap is the picture itself, not its denser drawing";
     EXPECT_FALSE(resources::vorlex20_picture("VORLEX21"));
 }

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Regenerates the program's pictures as PNG files: N.png by picture number, NAME.png by icon name.
+"""Regenerates the program's pictures as PNG files: N.png by picture number (N@2x.png its drawing
+with twice the pixels, where there is one), NAME.png by icon name.
 
 Usage: tools/pictures/make_pictures.py [output directory]
 (default: resources/vorlex20/pictures beside this tool's repository root)
@@ -21,6 +22,7 @@ def main():
     named = {}
     for table in (runner.pictures(), symbols.pictures(), faces.pictures()):
         named.update({str(number): (canvas, None) for number, canvas in table.items()})
+    named.update({name: (canvas, None) for name, canvas in symbols.dense_pictures().items()})
     named.update({name: (canvas, symbols.CLEAR) for name, canvas in symbols.icons().items()})
     for name, (canvas, transparent) in sorted(named.items()):
         data = png_writer.encode(canvas.width, canvas.height, canvas.pixels, transparent)

@@ -18,32 +18,37 @@ def _big_glyph(canvas, left, top, character, colour, scale):
                                  left + (x + 1) * scale, top + (y + 1) * scale, colour)
 
 
-def warning():
-    canvas = Canvas(SIZE, SIZE, SILVER)
-    outline = [(16, 1), (31, 29), (1, 29)]
-    canvas.polygon([(x + 1, y + 1) for x, y in outline], GREY)
+def warning(density=1):
+    canvas = Canvas(SIZE * density, SIZE * density, SILVER)
+    d = density
+    outline = [(16 * d, 1 * d), (31 * d, 29 * d), (1 * d, 29 * d)]
+    canvas.polygon([(x + d, y + d) for x, y in outline], GREY)
     canvas.polygon(outline, BLACK)
-    canvas.polygon([(16, 4.5), (28.2, 27.5), (3.8, 27.5)], YELLOW)
-    _big_glyph(canvas, 15, 10, "!", BLACK, 2)
+    canvas.polygon([(16 * d, 4.5 * d), (28.2 * d, 27.5 * d), (3.8 * d, 27.5 * d)], YELLOW)
+    _big_glyph(canvas, 15 * d, 10 * d, "!", BLACK, 2 * d)
     return canvas
 
 
-def _round_sign(character):
-    canvas = Canvas(SIZE, SIZE, SILVER)
-    canvas.disc(16.5, 16.5, 14, GREY)
-    canvas.disc(15.5, 15.5, 14, BLACK)
-    canvas.disc(15.5, 15.5, 13, BLUE)
-    width = len(pixel_font.GLYPHS[character][0])
-    _big_glyph(canvas, 16 - width, 9, character, WHITE, 2)
+def _round_sign(character, size=SIZE, middle=15.5, radius=14, density=1):
+    d = density
+    canvas = Canvas(size * d, size * d, SILVER)
+    centre_x = (middle + 0.5) * d - 0.5
+    canvas.disc(centre_x + d, centre_x + d, radius * d, GREY)
+    canvas.disc(centre_x, centre_x, radius * d, BLACK)
+    canvas.disc(centre_x, centre_x, (radius - 1) * d, BLUE)
+    rows = pixel_font.GLYPHS[character]
+    centre = int(middle + 0.5)
+    _big_glyph(canvas, (centre - len(rows[0])) * d, (centre - len(rows)) * d, character, WHITE, 2 * d)
     return canvas
 
 
-def question():
-    return _round_sign("?")
+def question(density=1):
+    # Drawn at the size the question dialog shows it (12 x 12 dialog units), not shrunk from 32.
+    return _round_sign("?", 21, 9.5, 9.2, density)
 
 
-def information():
-    return _round_sign("i")
+def information(density=1):
+    return _round_sign("i", density=density)
 
 
 def _page(canvas, left, top, right, bottom):
@@ -95,8 +100,13 @@ def monogram_icon():
 
 
 def pictures():
-    """Picture number to canvas: 901 warning, 902 question, 904 information."""
+    """Picture number to canvas: 901 warning, 902 question (drawn at the size it is shown), 904 information."""
     return {901: warning(), 902: question(), 904: information()}
+
+
+def dense_pictures():
+    """The same pictures with twice the pixels each way, for screens at scale factor 2: "N@2x"."""
+    return {f"{number}@2x": draw(2) for number, draw in ((901, warning), (902, question), (904, information))}
 
 
 def icons():

@@ -139,15 +139,15 @@ void draw_glyph(QPainter& painter, Glyph glyph, const QRect& box, bool enabled)
     painter.restore();
 }
 
-std::optional<QImage> face_bitmap(const WindowRecord& record, bool pressed, bool focused)
+std::optional<QImage> face_bitmap(const WindowRecord& record, bool pressed, bool focused, qreal ratio)
 {
     if (pressed)
-        if (auto image = bitmap_image(record.id + 3000))
+        if (auto image = bitmap_image(record.id + 3000, ratio))
             return image;
     if (focused)
-        if (auto image = bitmap_image(record.id + 5000))
+        if (auto image = bitmap_image(record.id + 5000, ratio))
             return image;
-    return bitmap_image(record.id + 1000);
+    return bitmap_image(record.id + 1000, ratio);
 }
 
 class ButtonWidget : public QWidget {
@@ -167,11 +167,11 @@ protected:
         ButtonState& button = button_state(*record);
         if (is_bitmap_only(*record)) {
             // A picture without a face of its own shows the bitmap of its number.
-            auto image = face_bitmap(*record, button.pressed, focused);
+            auto image = face_bitmap(*record, button.pressed, focused, devicePixelRatioF());
             if (!image)
-                image = bitmap_image(record->id);
+                image = bitmap_image(record->id, devicePixelRatioF());
             if (image) {
-                QSize shown = image->size();
+                QSize shown = image->deviceIndependentSize().toSize();
                 if (shown.width() > width() || shown.height() > height())
                     shown = shown.scaled(size(), Qt::KeepAspectRatio);
                 QRect target(QPoint(0, 0), shown);
@@ -276,9 +276,11 @@ private:
         QRect content = inner.adjusted(3, 3, -3, -3);
         if (pressed)
             content.translate(1, 1);
-        if (auto image = face_bitmap(record, pressed, focused)) {
-            QRect target(QPoint(0, 0), image->size());
+        if (auto image = face_bitmap(record, pressed, focused, devicePixelRatioF())) {
+            QRect target(QPoint(0, 0), image->deviceIndependentSize().toSize());
             target.moveCenter(content.center());
+            // On a dense screen the face has fewer pixels than the button; scaled smoothly, not doubled.
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
             painter.drawImage(target.topLeft(), *image);
             return;
         }

@@ -5,6 +5,7 @@
 #include "platform/ui/handles.h"
 
 #include <cstddef>
+#include <QImage>
 
 class QPainter;
 class QPaintDevice;
@@ -17,6 +18,10 @@ namespace platform::ui {
 QPainter* paint_target_painter(PaintContext context);
 QPaintDevice* paint_target_device(PaintContext context);
 WindowHandle paint_target_window(PaintContext context);
+
+// A window's surface: size in device-independent pixels, drawn at the
+// screen's pixel ratio so that text and lines stay sharp on dense screens.
+QImage surface_image(QSize size, qreal ratio, QImage::Format format);
 
 // Contexts of other kinds (memory contexts of the device-context code) are
 // opened here too, so that every context has one numbering.

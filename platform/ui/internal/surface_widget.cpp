@@ -1,5 +1,6 @@
 #include "platform/ui/internal/surface_widget.h"
 
+#include "platform/ui/internal/paint_target.h"
 #include "platform/ui/internal/window_internals.h"
 
 #include <QPaintEvent>
@@ -22,7 +23,9 @@ void SurfaceWidget::paintEvent(QPaintEvent* event)
         painter.fillRect(event->rect(), palette().window());
         return;
     }
-    painter.drawImage(event->rect(), record->surface, event->rect());
+    // The surface may be denser than the widget's logical pixels; drawn at its logical size.
+    painter.setClipRegion(event->region());
+    painter.drawImage(QPoint(0, 0), record->surface);
 }
 
 void SurfaceWidget::resizeEvent(QResizeEvent* event)
@@ -31,7 +34,7 @@ void SurfaceWidget::resizeEvent(QResizeEvent* event)
     WindowRecord* record = find_window_record(m_window);
     if (!record)
         return;
-    QImage grown(size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    QImage grown = surface_image(size().expandedTo(QSize(1, 1)), devicePixelRatioF(), QImage::Format_RGB32);
     grown.fill(Qt::white);
     if (!record->surface.isNull()) {
         QPainter copy(&grown);
