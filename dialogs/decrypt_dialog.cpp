@@ -1,15 +1,12 @@
 #include "dialogs/decrypt_dialog.h"
 
-#include "dialogs/list_font.h"
 #include "dialogs/selection_transfer.h"
 #include "dialogs/two_list_chooser.h"
 #include "engine/archive/archive_operation.h"
 #include "platform/text_and_time/charset.h"
 #include "platform/ui/controls/list_box.h"
 #include "platform/ui/dialogs.h"
-#include "platform/ui/win_help.h"
 #include "platform/ui/window_system.h"
-#include "state/help_file_path.h"
 #include "state/operation_state.h"
 #include "state/selection_list.h"
 #include "state/settings.h"
@@ -23,7 +20,7 @@ namespace {
 
 TwoListChooser& chooser()
 {
-    static TwoListChooser members(id::members, id::chosen_members);
+    static TwoListChooser members(id::members, id::chosen_members, id::help_context, LineDoubleClick::Nothing);
     return members;
 }
 
@@ -40,18 +37,10 @@ void list_members(WindowHandle dialog)
 bool initialise(WindowHandle dialog)
 {
     chooser().start(dialog);
-    use_list_font(get_dlg_item(dialog, id::members));
-    use_list_font(get_dlg_item(dialog, id::chosen_members));
     set_dlg_item_text(dialog, id::archive, platform::oem_to_ansi(state::operation_state().input_path));
     check_dlg_button(dialog, id::create_directories, state::settings().CD != 0 ? 1 : 0);
     list_members(dialog);
-    set_timer(dialog, id::help_key_timer, 50);
     return true;
-}
-
-void show_help(WindowHandle dialog)
-{
-    win_help(dialog, state::help_file_path(), help_command::context, id::help_context);
 }
 
 bool finish(WindowHandle dialog)
@@ -65,16 +54,7 @@ bool finish(WindowHandle dialog)
         state.selection_total = 0;
     set_cursor(saved);
     state::settings().CD = is_dlg_button_checked(dialog, id::create_directories) ? 1 : 0;
-    kill_timer(dialog, id::help_key_timer);
-    end_dialog(dialog, 0);
-    return true;
-}
-
-bool cancel(WindowHandle dialog)
-{
-    chooser().reset();
-    kill_timer(dialog, id::help_key_timer);
-    end_dialog(dialog, 1);
+    chooser().end(0);
     return true;
 }
 
@@ -84,9 +64,7 @@ bool on_command(WindowHandle dialog, int command, int notification)
     case id_ok:
         return finish(dialog);
     case id_cancel:
-        return cancel(dialog);
-    case id::help:
-        show_help(dialog);
+        chooser().end(1);
         return true;
     case id::create_directories:
         return true;
@@ -103,9 +81,7 @@ bool DECRYPTDLGPROC(WindowHandle dialog, MessageId message, WordParam word, Long
     case MessageId::InitDialog:
         return initialise(dialog);
     case MessageId::Timer:
-        if (word == id::help_key_timer && get_key_state(key::f1) < 0 && get_active_window() == dialog)
-            show_help(dialog);
-        return word == id::help_key_timer;
+        return chooser().on_timer(static_cast<unsigned>(word));
     case MessageId::Command:
         return on_command(dialog, static_cast<int>(word), notification_code(long_parameter));
     default:

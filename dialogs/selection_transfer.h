@@ -4,8 +4,17 @@
 
 #include <cstddef>
 
-// From the lines of an operation dialog's list box to the selection list.
+// Between the selection list and the lines of an operation dialog's list box.
 namespace dialogs {
+
+// How a file line names its file: relative to start_directory, or by its full path.
+enum class ShownPath { Relative, Full };
+
+// Adds one line "%-46s %8ld    \t%s" per entry of the selection list, in list
+// order: the name as shown (Windows character set, shortened to 46), the
+// size, and the full path. Entries without a name are left out. Returns the
+// number of lines added, 0 when no selection list exists.
+std::size_t list_from_selection(platform::ui::WindowHandle list, ShownPath shown);
 
 // Where each entry's size comes from: the file's directory entry now, or the line's size column.
 enum class SizeSource { Query, Line };

@@ -1,10 +1,14 @@
 #include "dialogs/two_list_chooser.h"
 
+#include "dialogs/file_information_dialog.h"
+#include "dialogs/help_key_polling.h"
+#include "dialogs/list_font.h"
 #include "platform/ui/controls/list_box.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/window_system.h"
 #include "state/list_line.h"
 #include "state/messages.h"
+#include "state/operation_state.h"
 
 #include <cstdio>
 #include <new>
@@ -44,7 +48,10 @@ void TwoListChooser::start(WindowHandle dialog)
     enable(chooser_id::move_all_up, false);
     enable(chooser_id::move_marked_up, false);
     enable(chooser_id::move_marked_down, false);
+    use_list_font(upper_list());
+    use_list_font(lower_list());
     reset();
+    start_help_key_polling(dialog);
 }
 
 void TwoListChooser::reset()
@@ -53,9 +60,27 @@ void TwoListChooser::reset()
     m_lower_total = 0;
 }
 
+void TwoListChooser::end(int result)
+{
+    reset();
+    stop_help_key_polling(m_dialog);
+    end_dialog(m_dialog, result);
+}
+
+bool TwoListChooser::on_timer(unsigned timer)
+{
+    if (timer != help_key_timer)
+        return false;
+    poll_help_key(m_dialog, m_help_context);
+    return true;
+}
+
 bool TwoListChooser::on_command(int command, int notification)
 {
     switch (command) {
+    case help_button:
+        show_help_topic(m_dialog, m_help_context);
+        return true;
     case chooser_id::move_all_down:
         move_all_down();
         return true;
@@ -80,6 +105,11 @@ bool TwoListChooser::on_command(int command, int notification)
             enable(chooser_id::move_marked_up, true);
             return true;
         }
+    }
+    if (notification == notification::list_double_click && (command == m_upper_id || command == m_lower_id)) {
+        if (m_double_click == LineDoubleClick::ShowFileInformation)
+            show_file_information(command);
+        return true;
     }
     return command == m_upper_id || command == m_lower_id;
 }
@@ -180,6 +210,18 @@ void TwoListChooser::move_marked_up()
     enable(chooser_id::move_all_down, true);
     if (list_get_count(lower) <= 0)
         enable(chooser_id::move_all_up, false);
+}
+
+void TwoListChooser::show_file_information(int list_id)
+{
+    WindowHandle box = list(list_id);
+    std::string line;
+    int current = static_cast<int>(list_get_current_selection(box));
+    // Without a line there is no file to tell about; the path of an earlier one would mislead.
+    if (current < 0 || list_get_text(box, current, line) <= 0 || state::line_path(line).empty())
+        return;
+    state::operation_state().info_path = state::line_path(line);
+    run_file_information_dialog(m_dialog);
 }
 
 void TwoListChooser::write_summary()

@@ -2,12 +2,14 @@
 
 #include "dialogs/about_dialog.h"
 #include "dialogs/decrypt_dialog.h"
+#include "dialogs/encrypt_dialog.h"
 #include "dialogs/file_information_dialog.h"
 #include "dialogs/output_directory_dialog.h"
 #include "dialogs/password_dialog.h"
 #include "dialogs/progress_dialog.h"
 #include "dialogs/setup_dialog.h"
 #include "dialogs/user_password_dialog.h"
+#include "dialogs/wipe_dialog.h"
 
 namespace shell {
 
@@ -39,10 +41,10 @@ DialogOpeners program_dialog_openers()
     openers.about = dialogs::run_about_dialog;
     openers.file_information = dialogs::run_file_information_dialog;
     openers.output_directory = dialogs::run_output_directory_dialog;
-    // The selection dialogs arrive with their own work.
+    // The file selection dialog arrives with its own work.
     openers.file_selection = not_yet_built(1);
-    openers.encrypt_selection = not_yet_built(1);
-    openers.wipe_selection = not_yet_built(1);
+    openers.encrypt_selection = dialogs::run_encrypt_dialog;
+    openers.wipe_selection = dialogs::run_wipe_dialog;
     openers.decrypt = dialogs::run_decrypt_dialog;
     openers.progress = dialogs::run_progress_dialog;
     return openers;

@@ -12,6 +12,7 @@
 #include "state/selection_list.h"
 #include "state/settings.h"
 
+#include <cstdint>
 #include <string>
 
 namespace shell {
@@ -126,6 +127,23 @@ bool prepare_selection_encryption(WindowHandle dialog)
     return true;
 }
 
+// An archive member keeps its size in 32 bits: a chosen file of 4 GiB or more
+// is refused before any dialog asks for more, rather than after a long run.
+bool every_chosen_file_fits_an_archive()
+{
+    constexpr std::uint64_t largest_member_file = 0xFFFFFFFFULL;
+    const state::SelectionList* list = state::selection_list();
+    if (!list)
+        return true;
+    for (const state::SelectionEntry& entry : *list) {
+        if (entry.size > largest_member_file) {
+            state::show_message(state::message::file_too_large);
+            return false;
+        }
+    }
+    return true;
+}
+
 // The PO question before an existing output is written: false when the user said no.
 bool confirm_existing_output(WindowHandle dialog)
 {
@@ -166,6 +184,8 @@ void encrypt_command(WindowHandle dialog)
         return;
     }
     if (state.selection_total == 0)
+        return;
+    if (!every_chosen_file_fits_an_archive())
         return;
     if (!choose_output_directory(dialog))
         return;

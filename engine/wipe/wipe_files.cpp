@@ -34,6 +34,9 @@ int wipe_files(const std::vector<std::string>& names, const std::vector<std::uin
         context.file_size = sizes[i];
         context.remaining_files -= 1;
         engine_ui().show_remaining_files(context.remaining_files);
+        // The place of a file that had gone when the list was made: nothing to wipe, nothing to report.
+        if (names[i].empty())
+            continue;
         engine_ui().show_current_file(shown_file_name(names[i]));
         if (delete_only)
             delete_without_wiping(names[i], sizes[i]);
