@@ -3,6 +3,8 @@
 #include "dialogs/two_list_chooser.h"
 #include "dialogs/wipe_dialog.h"
 #include "dialogs/wipe_dialog_controls.h"
+#include "platform/ui/internal/help_viewer.h"
+#include "state/help_file_path.h"
 #include "state/list_line.h"
 #include "state/selection_list.h"
 #include "tests/dialogs/dialog_fixture.h"
@@ -303,6 +305,42 @@ TEST_F(ChooserDialogsTest, DoubleClickOnALineShowsTheFileInformationOfItsFullPat
         });
         EXPECT_EQ(state::operation_state().info_path, "C:\\START\\UNTER\\EINS.TXT");
         EXPECT_EQ(shown_path, "C:\\START\\UNTER\\EINS.TXT");
+    }
+    expect_no_failures();
+}
+
+TEST_F(ChooserDialogsTest, HelpButtonAndHeldF1OpenEachDialogsOwnTopic)
+{
+    // The help file lies beside the test program, on a drive of its own.
+    platform::set_drive_table({ { 'C', host("").string(), platform::DriveType::Fixed },
+                                { 'D', "/", platform::DriveType::Fixed } });
+    state::build_help_file_path();
+    choose({ { "EINS.TXT", "1" } });
+    struct Case {
+        int template_number;
+        const char* topic;
+    };
+    const Case cases[] = { { encrypt_id::template_number, "Dateien chiffrieren" },
+                           { wipe_id::template_number, "Dateien vernichten" } };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.topic);
+        std::string by_button;
+        std::string by_key;
+        run(each.template_number, [&](UiHarness& h, WindowHandle dialog) {
+            h.click(dialog, 998);
+            if (auto view = platform::ui::help_viewer_view())
+                by_button = view->page.title;
+            platform::ui::close_help_viewer();
+            h.hold_key(key::f1);
+            h.pump_for(150);
+            h.release_key(key::f1);
+            if (auto view = platform::ui::help_viewer_view())
+                by_key = view->page.title;
+            platform::ui::close_help_viewer();
+            h.click(dialog, 2);
+        });
+        EXPECT_EQ(by_button, each.topic);
+        EXPECT_EQ(by_key, each.topic);
     }
     expect_no_failures();
 }

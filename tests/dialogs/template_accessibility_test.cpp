@@ -36,6 +36,8 @@ std::string role_word(QAccessible::Role role)
     case QAccessible::Dialog: return "dialog";
     case QAccessible::PushButton: return "push button";
     case QAccessible::RadioButton: return "radio button";
+    case QAccessible::CheckBox: return "check box";
+    case QAccessible::List: return "list";
     case QAccessible::StaticText: return "text";
     case QAccessible::Graphic: return "image";
     case QAccessible::ProgressBar: return "progress";
@@ -134,6 +136,7 @@ void look_at(UiHarness& harness, int template_number, const std::function<void(W
 TEST_F(TemplateAccessibilityTest, EveryControlOfTheProgramsDialogsTellsItsRoleNameAndStates)
 {
     const std::string press = " [Press]";
+    const std::string focus = " [SetFocus]";
     const TemplateTold table[] = {
         {4, "Warnung", message,
          {"901 image \"\"", "240 text \"" + std::string(message) + "\"", "6 push button \"Ja\" focused default" + press,
@@ -149,6 +152,18 @@ TEST_F(TemplateAccessibilityTest, EveryControlOfTheProgramsDialogsTellsItsRoleNa
           "276 radio button \"Z-Uvore\" [Toggle]", "275 radio button \"Data Encryption Standard (DES)\" [Toggle]",
           "905 image \"\"", "1 push button \"OK\" focused default" + press, "2 push button \"Abbrechen\"" + press,
           "906 image \"\""}},
+        {15, "Dateien chiffrieren", "",
+         {"303 list \"Ausgew\xE4hlte Dateien\"" + focus, "221 push button \"markierte\" focused" + press,
+          "219 push button \"alles\"" + press, "220 push button \"alles\"" + press,
+          "222 push button \"markierte\"" + press, "254 text \"\"", "306 list \"Zu chiffrierende Dateien\"" + focus,
+          "225 text \"\"", "226 text \"\"", "1 push button \"OK\" default" + press,
+          "2 push button \"Abbrechen\"" + press, "998 push button \"Hilfe\"" + press}},
+        {14, "Dateien vernichten (Wipe)", "",
+         {"303 list \"Ausgew\xE4hlte Dateien\"" + focus, "221 push button \"markierte\" focused" + press,
+          "219 push button \"alles\"" + press, "220 push button \"alles\"" + press,
+          "222 push button \"markierte\"" + press, "287 check box \"Leere Verzeichnisse entfernen\" [Toggle]",
+          "305 list \"Zu vernichtende Dateien\"" + focus, "254 text \"\"", "1 push button \"OK\" default" + press,
+          "2 push button \"Abbrechen\"" + press, "998 push button \"Hilfe\"" + press}},
     };
     for (const TemplateTold& told : table) {
         SCOPED_TRACE("template " + std::to_string(told.template_number));
