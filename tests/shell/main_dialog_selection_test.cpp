@@ -214,3 +214,30 @@ TEST_F(MainDialogSelectionTest, AFileOfFourGibibytesIsRefusedAtEncryptWithMessag
     EXPECT_EQ(output_directory_calls, 0);
     EXPECT_FALSE(exists("START/PAKET.vx2"));
 }
+
+TEST_F(MainDialogSelectionTest, OkWithNothingChosenEncryptsAndWipesNothing)
+{
+    struct Case {
+        const char* name;
+        int command;
+        int template_number;
+    };
+    const Case cases[] = {
+        { "encrypt", id::encrypt, dialogs::encrypt_dialog_id::template_number },
+        { "wipe", id::wipe, dialogs::wipe_dialog_id::template_number },
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        start_with_selection({ { "EINS.TXT", "eins" } });
+        harness.type(dialog(), id::output_field, "LEER");
+        harness.expect_dialog(each.template_number, [](UiHarness& h, WindowHandle chooser) { h.click(chooser, 1); });
+        harness.click(dialog(), each.command);
+        expect_no_failures();
+        EXPECT_EQ(read("START/EINS.TXT"), "eins");
+        EXPECT_FALSE(exists("LEER.vx2"));
+        EXPECT_FALSE(saw(7)) << "the progress dialog ran";
+        EXPECT_EQ(output_directory_calls, 0);
+        destroy_window(shell::main_window());
+        harness.pump();
+    }
+}
