@@ -17,6 +17,8 @@ done
 echo "Lieber Leser," >"$work/home/BRIEF.TXT"
 
 start_virtual_display
+# The program lists the directory it starts in: the scratch home.
+case $program in /*) ;; *) program=$(pwd)/$program ;; esac
 cd "$work/home" || fail "no scratch home"
 run_on_accessibility_bus "$launcher" "$python" "$here/main_window_accessibility.py" \
     env HOME="$work/home" VORLEX_WINDIR="$work/windir" XDG_DATA_HOME="$work/data" \
