@@ -1,5 +1,7 @@
 #include "dialogs/gauge.h"
 #include "platform/text_and_time/charset.h"
+#include "platform/ui/controls/controls.h"
+#include "platform/ui/dialog_template.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/internal/window_internals.h"
 #include "platform/ui/window_system.h"
@@ -256,6 +258,23 @@ TEST_F(TemplateAccessibilityTest, EveryControlOfTheProgramsDialogsTellsItsRoleNa
         });
         EXPECT_TRUE(looked);
         EXPECT_TRUE(harness.failures().empty()) << harness.failures().front();
+    }
+}
+
+// A field or list without a label is announced by its role alone.
+TEST_F(TemplateAccessibilityTest, EveryFieldAndListOfTheProgramHasALabel)
+{
+    for (int number : dialog_template_numbers()) {
+        const DialogTemplate* dialog = find_dialog_template(number);
+        ASSERT_NE(dialog, nullptr);
+        for (const ControlTemplate& control : dialog->controls) {
+            QString class_name = QString::fromStdString(control.class_name).toUpper();
+            if (class_name != QLatin1String(control_class::edit) && class_name != QLatin1String(control_class::list_box))
+                continue;
+            auto label = dialog->labels.find(control.id);
+            EXPECT_TRUE(label != dialog->labels.end() && !label->second.empty())
+                << "template " << number << " control " << control.id;
+        }
     }
 }
 
