@@ -123,12 +123,21 @@ protected:
     shell::DesktopMessageDialogs m_dialogs;
 };
 
+// Stands in for the main window, which hands the focus on to the main dialog.
+MessageResult main_window_stand_in(WindowHandle window, MessageId message, WordParam word, LongParam long_parameter)
+{
+    if (message == MessageId::SetFocus)
+        for (WindowHandle dialog : child_windows(window))
+            send_message(dialog, MessageId::SetFocus, word, long_parameter);
+    return default_window_procedure(window, message, word, long_parameter);
+}
+
 // The main dialog is a child that fills the main window's client area, made while the window is.
 void look_at_main_dialog(UiHarness& harness, const std::function<void(WindowHandle)>& look)
 {
     WindowClass frame_class;
     frame_class.name = "MainWindowForTheTable";
-    frame_class.procedure = default_window_procedure;
+    frame_class.procedure = main_window_stand_in;
     register_class(frame_class);
     CreateParameters parameters;
     parameters.class_name = frame_class.name;
@@ -176,10 +185,10 @@ TEST_F(TemplateAccessibilityTest, EveryControlOfTheProgramsDialogsTellsItsRoleNa
     const std::string toggle = " [Toggle]";
     const std::string focus = " [SetFocus]";
     const TemplateTold table[] = {
-        // The main dialog is the main window's client area, made hidden, so none of its controls has the
-        // focus yet; its lists are named by what they hold, not by the path shown beside them.
+        // The main dialog is the main window's client area; its lists are named by what they hold,
+        // not by the path shown beside them.
         {1, QAccessible::Client, "", "",
-         {"225 edit \"Eingabe Datei\"" + focus, "226 edit \"Ausgabe Datei\"" + focus,
+         {"225 edit \"Eingabe Datei\" focused" + focus, "226 edit \"Ausgabe Datei\"" + focus,
           "290 radio button \"Auswahl\"" + toggle, "277 radio button \"Original\"" + toggle,
           "278 radio button \"Chiffriert\"" + toggle, "227 text \"\"", "300 list \"Dateien\"" + focus,
           "301 list \"Verzeichnisse und Laufwerke\"" + focus, "207 push button \"Select Files\"" + press,

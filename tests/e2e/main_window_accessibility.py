@@ -1,8 +1,8 @@
 """Finds the program's main window through the desktop's accessibility
 interface, as a screen reader would: the lists and fields of the main dialog
-by their names, its buttons; presses "Setup", sees the setup dialog come up
-and go again after "Cancel", then presses "Exit". Prints what it found;
-exits non-zero on a failure."""
+by their names, its buttons, the focus on the input field; presses "Setup",
+sees the setup dialog come up and go again after "Cancel", then presses
+"Exit". Prints what it found; exits non-zero on a failure."""
 
 import sys
 
@@ -37,6 +37,10 @@ def main_dialog_problem(main):
     names = [each.name for each in walk(main) if each.getRole() == pyatspi.ROLE_PUSH_BUTTON]
     if names != MAIN_BUTTONS:
         return "unexpected buttons %s" % names
+    # What a screen reader says first.
+    focused = [each.name for each in walk(main) if each.getState().contains(pyatspi.STATE_FOCUSED)]
+    if focused != ["Eingabe Datei"]:
+        return "the focus is not on \"Eingabe Datei\" but on %s" % focused
     return None
 
 
