@@ -1,5 +1,7 @@
 #include "dialogs/gauge.h"
 #include "platform/text_and_time/charset.h"
+#include "platform/ui/controls/controls.h"
+#include "platform/ui/dialog_template.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/internal/window_internals.h"
 #include "platform/ui/window_system.h"
@@ -22,6 +24,14 @@ using state::QuestionAnswer;
 
 namespace {
 
+constexpr int main_dialog_template = 1;
+
+// The program's procedures, as far as this test looks: the dialog puts the focus on its first tab stop.
+bool lets_the_dialog_set_the_focus(WindowHandle, MessageId message, WordParam, LongParam)
+{
+    return message == MessageId::InitDialog;
+}
+
 const char* const message = "C:\\DATEN\\BRIEF.TXT existiert schon!  \xDC" "berschreiben ?";
 
 QAccessibleInterface* accessible(WindowHandle window)
@@ -34,9 +44,11 @@ std::string role_word(QAccessible::Role role)
 {
     switch (role) {
     case QAccessible::Dialog: return "dialog";
+    case QAccessible::Client: return "client";
     case QAccessible::PushButton: return "push button";
     case QAccessible::RadioButton: return "radio button";
     case QAccessible::CheckBox: return "check box";
+    case QAccessible::EditableText: return "edit";
     case QAccessible::List: return "list";
     case QAccessible::StaticText: return "text";
     case QAccessible::Graphic: return "image";
@@ -58,6 +70,8 @@ std::string told_states(QAccessible::State state)
     add(state.focused, "focused");
     add(state.defaultButton, "default");
     add(state.checked, "checked");
+    add(state.passwordEdit, "password");
+    add(state.extSelectable, "extended");
     return words;
 }
 
@@ -84,6 +98,7 @@ std::vector<std::string> told_controls(WindowHandle dialog)
 
 struct TemplateTold {
     int template_number;
+    QAccessible::Role role;
     const char* name;
     const char* description;
     std::vector<std::string> controls;
@@ -108,9 +123,40 @@ protected:
     shell::DesktopMessageDialogs m_dialogs;
 };
 
+// Stands in for the main window, which hands the focus on to the main dialog.
+MessageResult main_window_stand_in(WindowHandle window, MessageId message, WordParam word, LongParam long_parameter)
+{
+    if (message == MessageId::SetFocus)
+        for (WindowHandle dialog : child_windows(window))
+            send_message(dialog, MessageId::SetFocus, word, long_parameter);
+    return default_window_procedure(window, message, word, long_parameter);
+}
+
+// The main dialog is a child that fills the main window's client area, made while the window is.
+void look_at_main_dialog(UiHarness& harness, const std::function<void(WindowHandle)>& look)
+{
+    WindowClass frame_class;
+    frame_class.name = "MainWindowForTheTable";
+    frame_class.procedure = main_window_stand_in;
+    register_class(frame_class);
+    CreateParameters parameters;
+    parameters.class_name = frame_class.name;
+    parameters.style = style::overlapped | style::caption;
+    parameters.rectangle = Rect{0, 0, 600, 500};
+    WindowHandle frame = create_window(parameters);
+    WindowHandle dialog = create_dialog(main_dialog_template, frame, lets_the_dialog_set_the_focus);
+    show_window(dialog, Show::Show);
+    show_window(frame, Show::Show);
+    harness.pump();
+    look(dialog);
+    destroy_window(frame);
+}
+
 // Shows the template as the program does and ends it with -1 once looked at.
 void look_at(UiHarness& harness, int template_number, const std::function<void(WindowHandle)>& look)
 {
+    if (template_number == main_dialog_template)
+        return look_at_main_dialog(harness, look);
     harness.expect_dialog(template_number, [&](UiHarness&, WindowHandle dialog) {
         look(dialog);
         end_dialog(dialog, -1);
@@ -126,7 +172,7 @@ void look_at(UiHarness& harness, int template_number, const std::function<void(W
         shell::DesktopMessageDialogs().ask_question(message);
         break;
     default:
-        dialog_box(template_number, {}, [](WindowHandle, MessageId, WordParam, LongParam) { return false; });
+        dialog_box(template_number, {}, lets_the_dialog_set_the_focus);
         break;
     }
 }
@@ -136,40 +182,78 @@ void look_at(UiHarness& harness, int template_number, const std::function<void(W
 TEST_F(TemplateAccessibilityTest, EveryControlOfTheProgramsDialogsTellsItsRoleNameAndStates)
 {
     const std::string press = " [Press]";
+    const std::string toggle = " [Toggle]";
     const std::string focus = " [SetFocus]";
     const TemplateTold table[] = {
-        {4, "Warnung", message,
+        // The main dialog is the main window's client area; its lists are named by what they hold,
+        // not by the path shown beside them.
+        {1, QAccessible::Client, "", "",
+         {"225 edit \"Eingabe Datei\" focused" + focus, "226 edit \"Ausgabe Datei\"" + focus,
+          "290 radio button \"Auswahl\"" + toggle, "277 radio button \"Original\"" + toggle,
+          "278 radio button \"Chiffriert\"" + toggle, "227 text \"\"", "300 list \"Dateien\"" + focus,
+          "301 list \"Verzeichnisse und Laufwerke\"" + focus, "207 push button \"Select Files\"" + press,
+          "201 push button \"Encrypt\"" + press, "200 push button \"DeCrypt\"" + press,
+          "204 push button \"Wipe\"" + press, "202 push button \"Setup\"" + press,
+          "214 push button \"Exit\"" + press, "228 text \"\"", "229 text \"\"",
+          "275 radio button \"DES Engine\"" + toggle, "276 radio button \"S-Rotor\"" + toggle, "230 text \"\""}},
+        {2, QAccessible::Dialog, "Passwort Eingabe", "",
+         {"231 edit \"Passwort\" focused password" + focus, "232 edit \"Best\xE4tigung\" password" + focus,
+          "233 edit \"Automatisch\" disabled", "226 push button \"Default\"" + press,
+          "205 push button \"Make Key\"" + press, "1 push button \"OK\" default" + press,
+          "2 push button \"Abbrechen\"" + press}},
+        {8, QAccessible::Dialog, "Setup", "",
+         {"289 check box \"Dateien nur l\xF6schen anstatt vernichten (Wipe)\" focused" + toggle,
+          "287 check box \"Leere Verzeichnisse entfernen bei Vernichten (Wipe)\"" + toggle,
+          "285 check box \"Ben\xF6tigte Verzeichnisse bei Dechiffrierung anlegen\"" + toggle,
+          "291 check box \"Alle selektierten Dateien ohne weitere Abfrage chiffrieren\"" + toggle,
+          "292 check box \"Alle selektierten Dateien ohne weitere Abfrage vernichten\"" + toggle,
+          "294 check box \"Netzwerk Laufwerke f\xFCr tempor\xE4re Dateien benutzen\"" + toggle,
+          "286 check box \"Regul\xE4rer MS-DOS Ausdruck \"" + toggle,
+          "293 check box \"Erh\xF6htes Multitasking\"" + toggle, "288 check box \"Datei Extension\"" + toggle,
+          "261 edit \"Datei Extension\"" + focus, "279 check box \"Vernichten (Wipe) \"" + toggle,
+          "280 check box \"\xDC" "berschreiben\"" + toggle, "1 push button \"OK\" default" + press,
+          "206 push button \"Save\"" + press, "2 push button \"Cancel\"" + press,
+          "998 push button \"Help\"" + press}},
+        {12, QAccessible::Dialog, "Ausgabe Verzeichnis bestimmen", "",
+         {"301 list \"Verzeichnisse und Laufwerke\" focused" + focus, "227 text \"\"", "256 text \"\"",
+          "255 text \"\"", "1 push button \"OK\" default" + press, "2 push button \"Abbrechen\"" + press}},
+        {13, QAccessible::Dialog, "Dateien dechiffrieren", "",
+         {"225 text \"\"", "303 list \"Dateien darin\" extended" + focus,
+          "221 push button \"markierte\" focused" + press, "219 push button \"alles\"" + press,
+          "220 push button \"Alles\"" + press, "222 push button \"markierte\"" + press,
+          "285 check box \"Verzeichnisse anlegen\"" + toggle, "223 frame \"\"",
+          "304 list \"Zu dechiffrierende Dateien\" extended" + focus, "254 text \"\"",
+          "1 push button \"OK\" default" + press, "2 push button \"Abbrechen\"" + press,
+          "998 push button \"Hilfe\"" + press}},
+        {16, QAccessible::Dialog, "Benutzer Passwort", "",
+         {"231 edit \"Passwort\" focused" + focus, "262 edit \"Ansicht\"" + focus,
+          "227 push button \"Save  ask the old password to save\"" + press, "228 push button \"Ansicht\"" + press,
+          "1 push button \"OK\" default" + press, "2 push button \"Abbrechen\"" + press}},
+        {4, QAccessible::Dialog, "Warnung", message,
          {"901 image \"\"", "240 text \"" + std::string(message) + "\"", "6 push button \"Ja\" focused default" + press,
           "7 push button \"Nein\"" + press}},
-        {5, "Information", "",
+        {5, QAccessible::Dialog, "Information", "",
          {"904 image \"\"", "241 text \"" + std::string(message) + "\"", "1 push button \"OK\" focused default" + press}},
-        {11, "", message,
+        {11, QAccessible::Dialog, "", message,
          {"902 image \"\"", "260 text \"" + std::string(message) + "\"", "6 push button \"ja\" focused default" + press,
           "224 push button \"alle\"" + press, "7 push button \"nein\"" + press}},
-        {7, "Status Information", "",
+        {7, QAccessible::Dialog, "Status Information", "",
          {"243 text \"\"", "225 text \"\"", "226 text \"\"", "244 text \"\"", "245 text \"\"", "246 text \"\"",
           "247 text \"\"", "248 text \"\"", "249 text \"\"", "250 progress \"\"", "251 progress \"\"",
           "276 radio button \"Z-Uvore\" [Toggle]", "275 radio button \"Data Encryption Standard (DES)\" [Toggle]",
           "905 image \"\"", "1 push button \"OK\" focused default" + press, "2 push button \"Abbrechen\"" + press,
           "906 image \"\""}},
-        {13, "Dateien dechiffrieren", "",
-         {"225 text \"\"", "303 list \"Dateien darin\"" + focus, "221 push button \"markierte\" focused" + press,
-          "219 push button \"alles\"" + press, "220 push button \"Alles\"" + press,
-          "222 push button \"markierte\"" + press, "285 check box \"Verzeichnisse anlegen\" [Toggle]",
-          "223 frame \"\"", "304 list \"Zu dechiffrierende Dateien\"" + focus, "254 text \"\"",
-          "1 push button \"OK\" default" + press, "2 push button \"Abbrechen\"" + press,
-          "998 push button \"Hilfe\"" + press}},
-        {15, "Dateien chiffrieren", "",
-         {"303 list \"Ausgew\xE4hlte Dateien\"" + focus, "221 push button \"markierte\" focused" + press,
+        {15, QAccessible::Dialog, "Dateien chiffrieren", "",
+         {"303 list \"Ausgew\xE4hlte Dateien\" extended" + focus, "221 push button \"markierte\" focused" + press,
           "219 push button \"alles\"" + press, "220 push button \"alles\"" + press,
-          "222 push button \"markierte\"" + press, "254 text \"\"", "306 list \"Zu chiffrierende Dateien\"" + focus,
+          "222 push button \"markierte\"" + press, "254 text \"\"", "306 list \"Zu chiffrierende Dateien\" extended" + focus,
           "225 text \"\"", "226 text \"\"", "1 push button \"OK\" default" + press,
           "2 push button \"Abbrechen\"" + press, "998 push button \"Hilfe\"" + press}},
-        {14, "Dateien vernichten (Wipe)", "",
-         {"303 list \"Ausgew\xE4hlte Dateien\"" + focus, "221 push button \"markierte\" focused" + press,
+        {14, QAccessible::Dialog, "Dateien vernichten (Wipe)", "",
+         {"303 list \"Ausgew\xE4hlte Dateien\" extended" + focus, "221 push button \"markierte\" focused" + press,
           "219 push button \"alles\"" + press, "220 push button \"alles\"" + press,
-          "222 push button \"markierte\"" + press, "287 check box \"Leere Verzeichnisse entfernen\" [Toggle]",
-          "305 list \"Zu vernichtende Dateien\"" + focus, "254 text \"\"", "1 push button \"OK\" default" + press,
+          "222 push button \"markierte\"" + press, "287 check box \"Leere Verzeichnisse entfernen\"" + toggle,
+          "305 list \"Zu vernichtende Dateien\" extended" + focus, "254 text \"\"", "1 push button \"OK\" default" + press,
           "2 push button \"Abbrechen\"" + press, "998 push button \"Hilfe\"" + press}},
     };
     for (const TemplateTold& told : table) {
@@ -179,7 +263,7 @@ TEST_F(TemplateAccessibilityTest, EveryControlOfTheProgramsDialogsTellsItsRoleNa
             looked = true;
             QAccessibleInterface* window = accessible(dialog);
             ASSERT_NE(window, nullptr);
-            EXPECT_EQ(window->role(), QAccessible::Dialog);
+            EXPECT_EQ(window->role(), told.role);
             EXPECT_EQ(window->text(QAccessible::Name).toStdString(), platform::ansi_to_utf8(told.name));
             EXPECT_EQ(window->text(QAccessible::Description).toStdString(), platform::ansi_to_utf8(told.description));
             std::vector<std::string> expected;
@@ -195,6 +279,23 @@ TEST_F(TemplateAccessibilityTest, EveryControlOfTheProgramsDialogsTellsItsRoleNa
         });
         EXPECT_TRUE(looked);
         EXPECT_TRUE(harness.failures().empty()) << harness.failures().front();
+    }
+}
+
+// A field or list without a label is announced by its role alone.
+TEST_F(TemplateAccessibilityTest, EveryFieldAndListOfTheProgramHasALabel)
+{
+    for (int number : dialog_template_numbers()) {
+        const DialogTemplate* dialog = find_dialog_template(number);
+        ASSERT_NE(dialog, nullptr);
+        for (const ControlTemplate& control : dialog->controls) {
+            QString class_name = QString::fromStdString(control.class_name).toUpper();
+            if (class_name != QLatin1String(control_class::edit) && class_name != QLatin1String(control_class::list_box))
+                continue;
+            auto label = dialog->labels.find(control.id);
+            EXPECT_TRUE(label != dialog->labels.end() && !label->second.empty())
+                << "template " << number << " control " << control.id;
+        }
     }
 }
 

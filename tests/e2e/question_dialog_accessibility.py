@@ -3,36 +3,18 @@ accessibility interface, as a screen reader would, reads its buttons and
 presses "nein". Prints the button names; exits non-zero on a failure."""
 
 import sys
-import time
 
 import pyatspi
 
-
-def walk(accessible):
-    yield accessible
-    for index in range(accessible.childCount):
-        child = accessible.getChildAtIndex(index)
-        if child is not None:
-            yield from walk(child)
+from atspi_support import walk, wait_for, window_where
 
 
-def find_question_dialog(seconds):
-    deadline = time.time() + seconds
-    while time.time() < deadline:
-        desktop = pyatspi.Registry.getDesktop(0)
-        for application in desktop:
-            if application is None:
-                continue
-            for window in application:
-                if window is not None and window.getRole() == pyatspi.ROLE_DIALOG \
-                        and "Vorlage 11" in (window.description or ""):
-                    return window
-        time.sleep(0.2)
-    return None
+def is_question_dialog(window):
+    return window.getRole() == pyatspi.ROLE_DIALOG and "Vorlage 11" in (window.description or "")
 
 
 def main():
-    dialog = find_question_dialog(20)
+    dialog = wait_for(lambda: window_where(is_question_dialog), 20)
     if dialog is None:
         print("no dialog described as the question of template 11", file=sys.stderr)
         return 1

@@ -166,31 +166,7 @@ QString AccessibleControl::text(QAccessible::Text kind) const
 
 QAccessible::State AccessibleControl::state() const
 {
-    WindowRecord* record = record_of_accessible(object());
-    if (!record) {
-        QAccessible::State gone;
-        gone.invalid = true;
-        return gone;
-    }
-    QAccessible::State state = common_state(*record);
-    QAccessible::Role shown_role = role_of(*record, object());
-    if (!is_pressable(shown_role))
-        state.focusable = false;
-    if (shown_role == QAccessible::PushButton) {
-        state.defaultButton = control_is_default_push_button(record->handle);
-        state.pressed = (send_message(record->handle, button_message::get_state) & 0x0004) != 0;
-    }
-    if (shown_role == QAccessible::CheckBox || shown_role == QAccessible::RadioButton) {
-        MessageResult check = send_message(record->handle, button_message::get_check);
-        state.checkable = true;
-        state.checked = check == 1;
-        state.checkStateMixed = check == 2;
-    }
-    if (shown_role == QAccessible::Dialog)
-        state.modal = (record->style & style::modal_frame) != 0;
-    if (shown_role == QAccessible::ProgressBar || shown_role == QAccessible::StaticText)
-        state.readOnly = true;
-    return state;
+    return told_state(object(), role());
 }
 
 void* AccessibleControl::interface_cast(QAccessible::InterfaceType type)

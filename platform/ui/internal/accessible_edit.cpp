@@ -1,20 +1,10 @@
 #include "platform/ui/internal/accessible_edit.h"
 
-#include "platform/ui/controls/controls.h"
 #include "platform/ui/internal/accessible_facts.h"
 
 #include <QLineEdit>
 
 namespace platform::ui {
-
-namespace {
-
-bool is_password(const WindowRecord& record)
-{
-    return (record.style & edit_style::password) != 0;
-}
-
-}
 
 AccessibleEdit::AccessibleEdit(QWidget* widget)
     : QAccessibleWidget(widget, QAccessible::EditableText)
@@ -29,7 +19,7 @@ QLineEdit* AccessibleEdit::line() const
 QString AccessibleEdit::readable_text() const
 {
     WindowRecord* record = record_of_accessible(object());
-    if (!record || is_password(*record) || !line())
+    if (!record || is_password_field(*record) || !line())
         return {};
     return line()->text();
 }
@@ -56,19 +46,7 @@ QString AccessibleEdit::text(QAccessible::Text kind) const
 
 QAccessible::State AccessibleEdit::state() const
 {
-    WindowRecord* record = record_of_accessible(object());
-    if (!record) {
-        QAccessible::State gone;
-        gone.invalid = true;
-        return gone;
-    }
-    QAccessible::State state = common_state(*record);
-    state.readOnly = (record->style & edit_style::read_only) != 0;
-    state.editable = !state.readOnly;
-    state.passwordEdit = is_password(*record);
-    state.multiLine = (record->style & edit_style::multiline) != 0;
-    state.selectableText = !state.passwordEdit;
-    return state;
+    return told_state(object(), QAccessible::EditableText);
 }
 
 void* AccessibleEdit::interface_cast(QAccessible::InterfaceType type)

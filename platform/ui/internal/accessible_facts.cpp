@@ -1,5 +1,6 @@
 #include "platform/ui/internal/accessible_facts.h"
 
+#include "platform/ui/controls/controls.h"
 #include "platform/ui/internal/builtin_controls.h"
 
 #include <QCoreApplication>
@@ -30,16 +31,64 @@ QString spoken_text(const std::string& ansi_text, bool has_mnemonic)
     return spoken;
 }
 
-QAccessible::State common_state(const WindowRecord& record)
+bool is_password_field(const WindowRecord& record)
+{
+    return (record.style & edit_style::password) != 0;
+}
+
+QAccessible::State told_state(const QObject* object, QAccessible::Role role)
 {
     QAccessible::State state;
-    state.disabled = !input_allowed(record.handle);
-    state.invisible = !is_window_visible(record.handle);
-    if (record.is_child) {
-        state.focusable = control_takes_focus(record.handle) && !state.disabled;
-        state.focused = get_focus() == record.handle;
+    WindowRecord* record = record_of_accessible(object);
+    if (!record) {
+        state.invalid = true;
+        return state;
+    }
+    WindowHandle window = record->handle;
+    state.disabled = !input_allowed(window);
+    state.invisible = !is_window_visible(window);
+    if (record->is_child) {
+        state.focusable = control_takes_focus(window) && !state.disabled;
+        state.focused = get_focus() == window;
     } else {
-        state.active = get_active_window() == record.handle;
+        state.active = get_active_window() == window;
+    }
+    switch (role) {
+    case QAccessible::PushButton:
+        state.defaultButton = control_is_default_push_button(window);
+        state.pressed = (send_message(window, button_message::get_state) & 0x0004) != 0;
+        break;
+    case QAccessible::CheckBox:
+    case QAccessible::RadioButton: {
+        MessageResult check = send_message(window, button_message::get_check);
+        state.checkable = true;
+        state.checked = check == 1;
+        state.checkStateMixed = check == 2;
+        break;
+    }
+    case QAccessible::EditableText:
+        state.readOnly = (record->style & edit_style::read_only) != 0;
+        state.editable = !state.readOnly;
+        state.passwordEdit = is_password_field(*record);
+        state.multiLine = (record->style & edit_style::multiline) != 0;
+        state.selectableText = !state.passwordEdit;
+        break;
+    case QAccessible::List:
+        state.multiSelectable = (record->style & list_style::multiple_selection) != 0;
+        state.extSelectable = (record->style & list_style::extended_selection) != 0;
+        break;
+    case QAccessible::Dialog:
+        state.modal = (record->style & style::modal_frame) != 0;
+        state.focusable = false;
+        break;
+    case QAccessible::ProgressBar:
+    case QAccessible::StaticText:
+        state.readOnly = true;
+        state.focusable = false;
+        break;
+    default:
+        state.focusable = false;
+        break;
     }
     return state;
 }

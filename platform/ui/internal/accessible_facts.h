@@ -16,8 +16,16 @@ WindowRecord* record_of_accessible(const QObject* object);
 // A control's text as the user reads it: "&Ja" is "Ja", "&&" one "&".
 QString spoken_text(const std::string& ansi_text, bool has_mnemonic = true);
 
-// Disabled, focusable, focused, invisible and active, from the window system's own view.
-QAccessible::State common_state(const WindowRecord& record);
+// Every state a window tells, gathered in one place: disabled, focusable,
+// focused, invisible and active from the window system's own view, then what
+// its role adds (a default or pressed button, a check, a modal dialog, a
+// read-only, editable or password field, a list that selects more than one
+// line). Only buttons, check boxes, radio buttons, fields and lists are
+// focusable. Invalid once the window is destroyed.
+QAccessible::State told_state(const QObject* object, QAccessible::Role role);
+
+// A password field never tells its text, its length or its caret.
+bool is_password_field(const WindowRecord& record);
 
 // A press of the left button at `point` of `widget` (clicks 2: a double
 // click), posted as display input so that it reaches the window through the

@@ -67,16 +67,7 @@ QString AccessibleList::text(QAccessible::Text kind) const
 
 QAccessible::State AccessibleList::state() const
 {
-    WindowRecord* record = record_of_view(view());
-    if (!record) {
-        QAccessible::State gone;
-        gone.invalid = true;
-        return gone;
-    }
-    QAccessible::State state = common_state(*record);
-    state.multiSelectable = (record->style & list_style::multiple_selection) != 0;
-    state.extSelectable = (record->style & list_style::extended_selection) != 0;
-    return state;
+    return told_state(view(), QAccessible::List);
 }
 
 int AccessibleList::childCount() const
