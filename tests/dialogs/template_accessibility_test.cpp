@@ -41,8 +41,22 @@ std::string role_word(QAccessible::Role role)
     case QAccessible::ProgressBar: return "progress";
     case QAccessible::Border: return "frame";
     case QAccessible::Separator: return "line";
+    case QAccessible::EditableText: return "edit";
+    case QAccessible::List: return "list";
     default: return "role " + std::to_string(role);
     }
+}
+
+// A label is read without the "&" that marks its mnemonic letter.
+std::string without_mnemonic(const std::string& text)
+{
+    std::string read;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '&' && i + 1 < text.size())
+            ++i;
+        read += text[i];
+    }
+    return read;
 }
 
 std::string told_states(QAccessible::State state)
@@ -149,6 +163,16 @@ TEST_F(TemplateAccessibilityTest, EveryControlOfTheProgramsDialogsTellsItsRoleNa
           "276 radio button \"Z-Uvore\" [Toggle]", "275 radio button \"Data Encryption Standard (DES)\" [Toggle]",
           "905 image \"\"", "1 push button \"OK\" focused default" + press, "2 push button \"Abbrechen\"" + press,
           "906 image \"\""}},
+        {9, "Dateien ausw\xE4hlen", "",
+         {"252 edit \"Maske\" focused [SetFocus]", "216 push button \"Mask\"" + press, "227 text \"\"",
+          "300 list \"Dateien\" [SetFocus]", "301 list \"Directories\" [SetFocus]",
+          "218 push button \"Start Dir\"" + press, "210 push button \"Select Alle\"" + press,
+          "211 push button \"Deselect Alle\"" + press, "215 push button \"Rekursiv\"" + press,
+          "212 push button \"update\"" + press, "1 push button \"OK\" default" + press,
+          "2 push button \"Abbrechen\"" + press, "998 push button \"Hilfe\"" + press,
+          "302 list \"Ausgew\xE4hlte Dateien\" [SetFocus]", "254 text \"\"", "253 text \"\"",
+          "209 push button \"Entfernen\"" + press, "208 push button \"Entfernen Alle\"" + press, "230 text \"\"",
+          "500 image \"\""}},
     };
     for (const TemplateTold& told : table) {
         SCOPED_TRACE("template " + std::to_string(told.template_number));
@@ -168,7 +192,8 @@ TEST_F(TemplateAccessibilityTest, EveryControlOfTheProgramsDialogsTellsItsRoleNa
                 QAccessibleInterface* control = accessible(child);
                 if (get_dlg_ctrl_id(child) != -1 || control->role() != QAccessible::StaticText)
                     continue;
-                EXPECT_EQ(control->text(QAccessible::Name).toStdString(), platform::ansi_to_utf8(get_window_text(child)));
+                EXPECT_EQ(control->text(QAccessible::Name).toStdString(),
+                          platform::ansi_to_utf8(without_mnemonic(get_window_text(child))));
             }
         });
         EXPECT_TRUE(looked);
