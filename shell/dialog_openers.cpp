@@ -3,11 +3,13 @@
 #include "dialogs/about_dialog.h"
 #include "dialogs/decrypt_dialog.h"
 #include "dialogs/file_information_dialog.h"
+#include "dialogs/file_selection_dialog.h"
 #include "dialogs/output_directory_dialog.h"
 #include "dialogs/password_dialog.h"
 #include "dialogs/progress_dialog.h"
 #include "dialogs/setup_dialog.h"
 #include "dialogs/user_password_dialog.h"
+#include "shell/main_dialog.h"
 
 namespace shell {
 
@@ -39,8 +41,11 @@ DialogOpeners program_dialog_openers()
     openers.about = dialogs::run_about_dialog;
     openers.file_information = dialogs::run_file_information_dialog;
     openers.output_directory = dialogs::run_output_directory_dialog;
-    // The selection dialogs arrive with their own work.
-    openers.file_selection = not_yet_built(1);
+    // The selection dialog shares the pattern of the main dialog's lists.
+    openers.file_selection = [](platform::ui::WindowHandle parent) {
+        return dialogs::run_file_selection_dialog(parent, file_mask());
+    };
+    // The operation dialogs of a selection arrive with their own work.
     openers.encrypt_selection = not_yet_built(1);
     openers.wipe_selection = not_yet_built(1);
     openers.decrypt = dialogs::run_decrypt_dialog;
