@@ -2,7 +2,9 @@
 
 #include "dialogs/file_selection_dialog_controls.h"
 #include "platform/text_and_time/clock.h"
+#include "platform/ui/internal/help_viewer.h"
 #include "platform/ui/window_system.h"
+#include "state/help_file_path.h"
 #include "state/file_entry.h"
 #include "state/list_line.h"
 #include "state/selection_list.h"
@@ -393,6 +395,27 @@ TEST_F(FileSelectionTest, TheHelpLineNamesTheControlUnderThePointer)
     ASSERT_EQ(shown.size(), std::size(cases));
     for (std::size_t i = 0; i < shown.size(); ++i)
         EXPECT_EQ(shown[i], ansi(cases[i].text)) << "control " << cases[i].control;
+    expect_no_failures();
+}
+
+TEST_F(FileSelectionTest, HeldF1AndTheHelpButtonOpenTheSelectionTopic)
+{
+    state::build_help_file_path();
+    std::vector<bool> shown;
+    run([&](UiHarness& h, WindowHandle dialog) {
+        h.pump_for(120);
+        shown.push_back(platform::ui::help_viewer_view().has_value());
+        h.hold_key(key::f1);
+        h.pump_for(120);
+        h.release_key(key::f1);
+        shown.push_back(platform::ui::help_viewer_view().has_value());
+        platform::ui::close_help_viewer();
+        h.click(dialog, id::help);
+        shown.push_back(platform::ui::help_viewer_view().has_value());
+        platform::ui::close_help_viewer();
+        h.click(dialog, id::cancel);
+    });
+    EXPECT_EQ(shown, (std::vector<bool> { false, true, true }));
     expect_no_failures();
 }
 
