@@ -4,24 +4,16 @@
 #include "dialogs/decrypt_dialog.h"
 #include "dialogs/encrypt_dialog.h"
 #include "dialogs/file_information_dialog.h"
+#include "dialogs/file_selection_dialog.h"
 #include "dialogs/output_directory_dialog.h"
 #include "dialogs/password_dialog.h"
 #include "dialogs/progress_dialog.h"
 #include "dialogs/setup_dialog.h"
 #include "dialogs/user_password_dialog.h"
 #include "dialogs/wipe_dialog.h"
+#include "shell/main_dialog.h"
 
 namespace shell {
-
-namespace {
-
-// A dialog still to come: shows nothing and answers as its Cancel would.
-DialogOpener not_yet_built(int cancelled)
-{
-    return [cancelled](platform::ui::WindowHandle) { return cancelled; };
-}
-
-}
 
 DialogOpeners& dialog_openers()
 {
@@ -41,8 +33,10 @@ DialogOpeners program_dialog_openers()
     openers.about = dialogs::run_about_dialog;
     openers.file_information = dialogs::run_file_information_dialog;
     openers.output_directory = dialogs::run_output_directory_dialog;
-    // The file selection dialog arrives with its own work.
-    openers.file_selection = not_yet_built(1);
+    // The selection dialog shares the pattern of the main dialog's lists.
+    openers.file_selection = [](platform::ui::WindowHandle parent) {
+        return dialogs::run_file_selection_dialog(parent, file_mask());
+    };
     openers.encrypt_selection = dialogs::run_encrypt_dialog;
     openers.wipe_selection = dialogs::run_wipe_dialog;
     openers.decrypt = dialogs::run_decrypt_dialog;

@@ -164,27 +164,36 @@ unsigned char lower_byte(unsigned char byte)
     return byte;
 }
 
-// Through the ANSI set and back; a letter with no ANSI form, or whose capital has no
+// Through the ANSI set and back; a letter with no ANSI form, or whose other case has no
 // OEM form, stays as it is.
+ByteTable oem_case_table(unsigned char (*change_case)(unsigned char))
+{
+    ByteTable result {};
+    const CodePage& oem = oem_page();
+    const CodePage& ansi = ansi_page();
+    for (unsigned byte = 0; byte < 256; ++byte) {
+        result[byte] = static_cast<char>(byte);
+        char32_t code_point = oem.code_point(static_cast<unsigned char>(byte));
+        int ansi_byte = code_point == no_character ? -1 : ansi.byte_of(code_point);
+        if (ansi_byte < 0)
+            continue;
+        unsigned char changed = change_case(static_cast<unsigned char>(ansi_byte));
+        int oem_byte = oem.byte_of(ansi.code_point(changed));
+        if (oem_byte >= 0)
+            result[byte] = static_cast<char>(oem_byte);
+    }
+    return result;
+}
+
 const ByteTable& oem_upper_table()
 {
-    static const ByteTable table = [] {
-        ByteTable result {};
-        const CodePage& oem = oem_page();
-        const CodePage& ansi = ansi_page();
-        for (unsigned byte = 0; byte < 256; ++byte) {
-            result[byte] = static_cast<char>(byte);
-            char32_t code_point = oem.code_point(static_cast<unsigned char>(byte));
-            int ansi_byte = code_point == no_character ? -1 : ansi.byte_of(code_point);
-            if (ansi_byte < 0)
-                continue;
-            unsigned char upper = upper_byte(static_cast<unsigned char>(ansi_byte));
-            int oem_byte = oem.byte_of(ansi.code_point(upper));
-            if (oem_byte >= 0)
-                result[byte] = static_cast<char>(oem_byte);
-        }
-        return result;
-    }();
+    static const ByteTable table = oem_case_table(upper_byte);
+    return table;
+}
+
+const ByteTable& oem_lower_table()
+{
+    static const ByteTable table = oem_case_table(lower_byte);
     return table;
 }
 
@@ -339,9 +348,19 @@ char ansi_upper_char(char c)
     return static_cast<char>(upper_byte(static_cast<unsigned char>(c)));
 }
 
+char ansi_lower_char(char c)
+{
+    return static_cast<char>(lower_byte(static_cast<unsigned char>(c)));
+}
+
 char oem_upper_char(char c)
 {
     return oem_upper_table()[static_cast<unsigned char>(c)];
+}
+
+char oem_lower_char(char c)
+{
+    return oem_lower_table()[static_cast<unsigned char>(c)];
 }
 
 bool oem_equal_ignoring_case(std::string_view a, std::string_view b)

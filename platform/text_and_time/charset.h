@@ -33,9 +33,11 @@ std::string utf8_to_ansi_lossy(std::string_view utf8);
 std::string ansi_upper(std::string_view ansi);
 std::string ansi_lower(std::string_view ansi);
 char ansi_upper_char(char c);
+char ansi_lower_char(char c);
 
 // Upper-casing for comparisons of OEM names that ignore case.
 char oem_upper_char(char c);
+char oem_lower_char(char c);
 bool oem_equal_ignoring_case(std::string_view a, std::string_view b);
 
 }

@@ -59,6 +59,18 @@ std::string role_word(QAccessible::Role role)
     }
 }
 
+// A label is read without the "&" that marks its mnemonic letter.
+std::string without_mnemonic(const std::string& text)
+{
+    std::string read;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '&' && i + 1 < text.size())
+            ++i;
+        read += text[i];
+    }
+    return read;
+}
+
 std::string told_states(QAccessible::State state)
 {
     std::string words;
@@ -255,6 +267,16 @@ TEST_F(TemplateAccessibilityTest, EveryControlOfTheProgramsDialogsTellsItsRoleNa
           "222 push button \"markierte\"" + press, "287 check box \"Leere Verzeichnisse entfernen\"" + toggle,
           "305 list \"Zu vernichtende Dateien\" extended" + focus, "254 text \"\"", "1 push button \"OK\" default" + press,
           "2 push button \"Abbrechen\"" + press, "998 push button \"Hilfe\"" + press}},
+        {9, QAccessible::Dialog, "Dateien ausw\xE4hlen", "",
+         {"252 edit \"Maske\" focused [SetFocus]", "216 push button \"Mask\"" + press, "227 text \"\"",
+          "300 list \"Dateien\" extended [SetFocus]", "301 list \"Directories\" [SetFocus]",
+          "218 push button \"Start Dir\"" + press, "210 push button \"Select Alle\"" + press,
+          "211 push button \"Deselect Alle\"" + press, "215 push button \"Rekursiv\"" + press,
+          "212 push button \"update\"" + press, "1 push button \"OK\" default" + press,
+          "2 push button \"Abbrechen\"" + press, "998 push button \"Hilfe\"" + press,
+          "302 list \"Ausgew\xE4hlte Dateien\" extended [SetFocus]", "254 text \"\"", "253 text \"\"",
+          "209 push button \"Entfernen\"" + press, "208 push button \"Entfernen Alle\"" + press, "230 text \"\"",
+          "500 image \"\""}},
     };
     for (const TemplateTold& told : table) {
         SCOPED_TRACE("template " + std::to_string(told.template_number));
@@ -274,7 +296,8 @@ TEST_F(TemplateAccessibilityTest, EveryControlOfTheProgramsDialogsTellsItsRoleNa
                 QAccessibleInterface* control = accessible(child);
                 if (get_dlg_ctrl_id(child) != -1 || control->role() != QAccessible::StaticText)
                     continue;
-                EXPECT_EQ(control->text(QAccessible::Name).toStdString(), platform::ansi_to_utf8(get_window_text(child)));
+                EXPECT_EQ(control->text(QAccessible::Name).toStdString(),
+                          platform::ansi_to_utf8(without_mnemonic(get_window_text(child))));
             }
         });
         EXPECT_TRUE(looked);

@@ -273,3 +273,42 @@ TEST_F(MainDialogOperationsTest, APatternLongerThanTwelveCharactersIsRefusedBefo
     EXPECT_EQ(shell::file_mask(), "*.TXT");
     EXPECT_EQ(harness.list_lines(dialog(), id::file_list), std::vector<std::string>{ "EINS.TXT" });
 }
+
+TEST_F(MainDialogOperationsTest, FilesChosenFromATreeAreEncryptedWithNamesRelativeToTheStartDirectory)
+{
+    write("DATEN/A.TXT", "eins");
+    write("DATEN/SUB/B.TXT", "zwei");
+    write("DATEN/SUB/C.DOC", "drei");
+    shell::dialog_openers().file_selection = shell::program_dialog_openers().file_selection;
+    start();
+    state::settings().NPC = 1;
+    set_dlg_item_text(dialog(), id::input_field, "C:\\DATEN\\*.*");
+    send_message(dialog(), MessageId::Command, id::enter, 0);
+    ASSERT_EQ(current_directory(), "C:\\DATEN");
+    harness.expect_dialog(9, [](UiHarness& h, WindowHandle selection) {
+        set_dlg_item_text(selection, 252, "*.TXT");
+        h.click(selection, 216);
+        h.click(selection, 210);
+        h.click(selection, 212);
+        auto directories = h.list_lines(selection, 301);
+        auto sub = std::find(directories.begin(), directories.end(), "[SUB]");
+        ASSERT_NE(sub, directories.end());
+        h.click_list_line(selection, 301, static_cast<int>(sub - directories.begin()));
+        h.click(selection, 215);
+        h.click(selection, 212);
+        h.click(selection, 1);
+    });
+    harness.click(dialog(), id::select_files);
+    expect_no_failures();
+    EXPECT_EQ(harness.text(dialog(), id::input_field), ">> Auswahl Liste <<");
+    EXPECT_EQ(harness.check_state(dialog(), id::status_selection), 1);
+    EXPECT_FALSE(harness.is_enabled(dialog(), id::select_files));
+    EXPECT_EQ(shell::file_mask(), "*.*");
+
+    output_directory = "C:\\";
+    harness.type(dialog(), id::output_field, "ARCHIV");
+    expect_progress_dialog();
+    harness.click(dialog(), id::encrypt);
+    expect_no_failures();
+    EXPECT_EQ(members_of("C:\\ARCHIV.vx2"), (std::vector<std::string> { "A.TXT", "SUB\\B.TXT" }));
+}
