@@ -156,6 +156,29 @@ std::optional<std::string_view> value_behind_key(std::string_view entry, std::st
     return entry.substr(position + 1);
 }
 
+bool entry_fields_fit(std::string_view entry, std::string& field)
+{
+    FirstSeparator first = first_separator(entry);
+    bool in_quotes = false;
+    if (first.separator == '=') {
+        copy_field(entry, 0, in_quotes, field);
+        if (field.size() > max_field_length)
+            return false;
+        // The value that a lookup of that key copies.
+        copy_value(entry.substr(first.position + 1), field);
+        if (field.size() > max_field_length)
+            return false;
+        in_quotes = false;
+    }
+    for (std::size_t position = start_of_fields(first);; ++position) {
+        position = copy_field(entry, position, in_quotes, field);
+        if (field.size() > max_field_length)
+            return false;
+        if (position >= entry.size())
+            return true;
+    }
+}
+
 }
 
 std::string_view ScriptEntry::text() const
@@ -279,27 +302,9 @@ bool script_fields_fit(const SetupScript& script)
     const char* at = skip_zeros(script.start());
     while (*at != end_of_text) {
         std::string_view entry = ScriptEntry(at).text();
-        FirstSeparator first = first_separator(entry);
-        bool in_quotes = false;
-        if (first.separator == '=') {
-            copy_field(entry, 0, in_quotes, field);
-            if (field.size() > max_field_length)
-                return false;
-            // The value that a key lookup copies (the key may be any prefix in front of the "=").
-            in_quotes = false;
-            std::string_view rest = entry.substr(first.position + 1);
-            copy_value(rest, field);
-            if (field.size() > max_field_length)
-                return false;
-            in_quotes = false;
-        }
-        for (std::size_t position = start_of_fields(first);; ++position) {
-            position = copy_field(entry, position, in_quotes, field);
-            if (field.size() > max_field_length)
-                return false;
-            if (position >= entry.size())
-                break;
-        }
+        // Headers are only compared, never taken out.
+        if (!entry.starts_with('[') && !entry_fields_fit(entry, field))
+            return false;
         at += entry.size();
         if (*at == end_of_text)
             break;
