@@ -49,7 +49,6 @@ private:
                      std::vector<std::string>& subdirectories, std::vector<SkippedEntry>& skipped)
     {
         bool complete = true;
-        std::vector<std::string> links_and_specials;
         for (;;) {
             errno = 0;   // readdir leaves errno alone at the end of the listing
             const dirent* entry = ::readdir(listing);
