@@ -131,6 +131,12 @@ private:
             DirectoryWalk walk = files_below(host);
             if (!walk.unreadable.empty())
                 return walk.unreadable.front().string() + ": Verzeichnis nicht lesbar.";
+            // Passed over, each said once: the add goes on and ends with exit status 1.
+            for (const SkippedEntry& entry : walk.skipped)
+                session.report(entry.path.string()
+                               + (entry.reason == SkipReason::SymbolicLink
+                                      ? ": ist eine symbolische Verknüpfung und wird übersprungen."
+                                      : ": ist keine gewöhnliche Datei und wird übersprungen."));
             for (const fs::path& file : walk.files) {
                 if (fs::equivalent(file, archive_host, error))
                     continue;

@@ -1,44 +1,41 @@
 #include "engine/wipe/wipe.h"
 
 #include "platform/files/drives.h"
-#include "platform/files/file_attributes.h"
-#include "platform/files/file_find.h"
-#include "platform/files/file_operations.h"
-
-#include <vector>
+#include "platform/files/held_directory.h"
 
 namespace engine {
 
 namespace {
 
-std::vector<std::string> subdirectories_to_visit()
+// Each level is opened below the one above it and never through a link, so
+// that a directory swapped for a link while this runs is neither entered nor
+// removed, and nothing outside the start directory is touched.
+void remove_empty_directories_below(const platform::HeldDirectory& directory)
 {
-    std::vector<std::string> names;
-    platform::FileFind find;
-    platform::FindEntry entry;
-    for (platform::DosError found = find.first("*.*", platform::attribute::directory, entry);
-         found == platform::DosError::None; found = find.next(entry)) {
-        bool directory = (entry.attributes & platform::attribute::directory) != 0;
-        if (directory && !entry.name.empty() && entry.name.front() != '.')
-            names.push_back(entry.name);
+    auto names = directory.subdirectory_names();
+    if (!names)
+        return;
+    for (const std::string& name : *names) {
+        if (name.front() == '.')
+            continue;
+        auto subdirectory = directory.open_directory(name);
+        if (!subdirectory)
+            continue;
+        remove_empty_directories_below(*subdirectory);
+        static_cast<void>(directory.remove_directory(name));   // one that is not empty stays
     }
-    return names;
 }
 
 }
 
 void remove_empty_directories()
 {
-    for (const std::string& name : subdirectories_to_visit()) {
-        if (platform::is_symbolic_link(name))
-            continue;
-        if (platform::change_current_directory(name) != platform::DosError::None)
-            continue;
-        remove_empty_directories();
-        if (platform::change_current_directory("..") != platform::DosError::None)
-            return;
-        platform::remove_directory(name);
-    }
+    auto start_path = platform::current_directory(platform::current_drive());
+    if (!start_path)
+        return;
+    auto start = platform::HeldDirectory::open(*start_path);
+    if (start)
+        remove_empty_directories_below(*start);
 }
 
 }

@@ -13,6 +13,8 @@ int wipe_files(const std::vector<std::string>& names, const std::vector<std::uin
 // 1 when the progress report reported the abort flag, else 0 (also after a
 // failure, which is shown here).
 int wipe_file(const std::string& path, std::uint64_t file_size);
+// Removes the empty directories below the current directory, keeping those
+// whose names begin with "."; a link is neither entered nor removed.
 void remove_empty_directories();
 
 // Set by the answer "&alle" to the read-only question: later read-only files

@@ -9,11 +9,13 @@
 #include "platform/files/file.h"
 #include "platform/files/file_attributes.h"
 #include "platform/files/file_operations.h"
+#include "platform/files/held_directory.h"
 #include "state/messages.h"
 
 #include <algorithm>
 #include <memory>
 #include <new>
+#include <optional>
 #include <span>
 
 namespace engine {
@@ -26,6 +28,29 @@ constexpr std::uint64_t piece_size = 16384;
 constexpr platform::DosDateTime zero_date { (0 << 9) | (1 << 5) | 1, 0 };
 
 enum class Overwrite { Done, Aborted, Failed };
+
+// A file of the wipe with its directory held: every open of the file goes
+// below that directory and refuses a link in the file's place, so that a
+// link swapped in after the file was chosen never leads the zeros or the
+// date to its target.
+struct FileInDirectory {
+    platform::HeldDirectory directory;
+    std::string name;
+
+    static std::optional<FileInDirectory> of(const std::string& path)
+    {
+        auto full = platform::file_exists_full_path(path);   // the names as the disk spells them
+        if (!full)
+            return std::nullopt;
+        std::size_t last = full->rfind('\\');
+        auto directory = platform::HeldDirectory::open(full->substr(0, last == 2 ? 3 : last));
+        if (!directory)
+            return std::nullopt;
+        return FileInDirectory { std::move(*directory), full->substr(last + 1) };
+    }
+
+    platform::Result<platform::File> open(platform::OpenMode mode) const { return directory.open_file(name, mode); }
+};
 
 // False when the file is to be left alone: the user said "&nein", the
 // question could not be asked, or the file could not be made writable (reported).
@@ -94,7 +119,8 @@ int wipe_file(const std::string& path, std::uint64_t file_size)
     if (!make_writable_if_read_only(path, ansi_path))
         return 0;
 
-    auto file = platform::File::open(path, platform::OpenMode::ReadWrite);
+    auto chosen = FileInDirectory::of(path);
+    auto file = chosen ? chosen->open(platform::OpenMode::ReadWrite) : platform::DosError::FileNotFound;
     if (!file) {
         state::show_message(state::message::open_failed);
         return 0;
@@ -109,7 +135,7 @@ int wipe_file(const std::string& path, std::uint64_t file_size)
     }
     zeros.reset();
 
-    auto stamped = platform::File::open(path, platform::OpenMode::Write);
+    auto stamped = chosen->open(platform::OpenMode::Write);
     if (!stamped) {
         state::show_message(state::message::open_failed);
         return 0;

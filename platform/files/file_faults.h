@@ -45,8 +45,8 @@ struct Plan {
     // Runs when a file is about to be placed below a held directory, before
     // the way down to it is opened (a test swaps a directory for a link here).
     std::function<void()> before_file_placed;
-    // Runs when a file below a held directory is about to be opened for
-    // reading, before the way down to it is opened.
+    // Runs when a file below a held directory is about to be opened (for
+    // reading or writing), before the way down to it is opened.
     std::function<void()> before_file_opened;
 };
 

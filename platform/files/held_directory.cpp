@@ -1,8 +1,8 @@
 #include "platform/files/held_directory.h"
 
 #include "platform/files/internal/beneath_open.h"
+#include "platform/files/internal/drive_state.h"
 #include "platform/files/internal/file_copy.h"
-#include "platform/files/internal/file_from_descriptor.h"
 #include "platform/files/internal/file_fault_points.h"
 #include "platform/files/internal/file_from_descriptor.h"
 #include "platform/files/internal/host_attributes.h"
@@ -10,8 +10,10 @@
 #include "platform/files/internal/host_lookup.h"
 #include "platform/files/internal/host_names.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <dirent.h>
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
@@ -100,6 +102,23 @@ struct HeldDirectory::State {
             return errno == ENOENT ? DosError::FileNotFound : dos_error_from_errno(errno);
         return status;
     }
+
+    std::string dos_path_of(std::string_view name) const
+    {
+        std::string path = dos_path;
+        if (!path.ends_with('\\'))
+            path += '\\';
+        path += name;
+        return path;
+    }
+
+    std::string host_path_of(std::string_view name) const
+    {
+        std::string path = host_path;
+        for (auto components = host_components_of(name, Purpose::Looking); const std::string& component : *components)
+            path = join_host_path(path, component);
+        return path;
+    }
 };
 
 HeldDirectory::HeldDirectory() : m_state(std::make_unique<State>()) {}
@@ -139,20 +158,19 @@ bool HeldDirectory::holds_same_file(std::string_view name, std::string_view dos_
     return below && other && below->st_dev == other->status.st_dev && below->st_ino == other->status.st_ino;
 }
 
-Result<File> HeldDirectory::open_file(std::string_view name) const
+Result<File> HeldDirectory::open_file(std::string_view name, OpenMode mode) const
 {
     faults::before_file_opened();
     auto way = m_state->way_down(name, Purpose::Looking);
     if (!way)
         return way.error();
-    std::string host_path = m_state->host_path;
-    for (auto components = host_components_of(name, Purpose::Looking); const std::string& component : *components)
-        host_path = join_host_path(host_path, component);
+    std::string host_path = m_state->host_path_of(name);
     if (faults::open_fails(host_path))
         return DosError::AccessDenied;
 
     // O_NONBLOCK: a FIFO swapped in cannot hang the open.
-    HostDescriptor file(::openat(way->parent.get(), way->last.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    const int access = mode == OpenMode::Read ? O_RDONLY : mode == OpenMode::Write ? O_WRONLY : O_RDWR;
+    HostDescriptor file(::openat(way->parent.get(), way->last.c_str(), access | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     if (!file.valid()) {
         if (errno == ELOOP)
             return DosError::AccessDenied;
@@ -161,14 +179,85 @@ Result<File> HeldDirectory::open_file(std::string_view name) const
     struct stat opened {};
     if (::fstat(file.get(), &opened) != 0 || !S_ISREG(opened.st_mode))
         return DosError::AccessDenied;
+    if (mode != OpenMode::Read && is_read_only(opened))
+        return DosError::AccessDenied;
     int flags = ::fcntl(file.get(), F_GETFL);
     if (flags >= 0)
         ::fcntl(file.get(), F_SETFL, flags & ~O_NONBLOCK);
-    std::string dos_path = m_state->dos_path;
-    if (!dos_path.ends_with('\\'))
-        dos_path += '\\';
-    dos_path += name;
-    return FileFromDescriptor::adopt(std::move(file), std::move(dos_path), std::move(host_path), OpenMode::Read);
+    return FileFromDescriptor::adopt(std::move(file), m_state->dos_path_of(name), std::move(host_path), mode);
+}
+
+Result<HeldDirectory> HeldDirectory::open_directory(std::string_view name) const
+{
+    auto way = m_state->way_down(name, Purpose::Looking);
+    if (!way)
+        return way.error();
+    HeldDirectory held;
+    held.m_state->descriptor = HostDescriptor(open_directory_beneath(way->parent.get(), way->last));
+    if (!held.m_state->descriptor.valid())
+        return way_error(errno, Purpose::Looking);
+    held.m_state->dos_path = m_state->dos_path_of(name);
+    held.m_state->host_path = m_state->host_path_of(name);
+    return held;
+}
+
+Result<std::vector<std::string>> HeldDirectory::subdirectory_names() const
+{
+    // A description of its own, so that reading it moves no position that the held descriptor shares.
+    int listing_descriptor = ::openat(m_state->descriptor.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listing_descriptor < 0)
+        return dos_error_from_errno(errno);
+    std::unique_ptr<DIR, int (*)(DIR*)> listing(::fdopendir(listing_descriptor), ::closedir);
+    if (!listing) {
+        ::close(listing_descriptor);
+        return dos_error_from_errno(errno);
+    }
+    std::vector<std::string> names;
+    for (;;) {
+        errno = 0;   // readdir leaves errno alone at the end of the listing
+        const dirent* host_entry = ::readdir(listing.get());
+        if (!host_entry) {
+            if (errno != 0)
+                return dos_error_from_errno(errno);
+            break;
+        }
+        std::string_view host_name(host_entry->d_name);
+        struct stat status {};
+        if (host_name == "." || host_name == ".."
+            || ::fstatat(m_state->descriptor.get(), host_entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0
+            || !S_ISDIR(status.st_mode))
+            continue;
+        if (auto name = oem_name_of(host_name))
+            names.push_back(std::move(*name));
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+DosError HeldDirectory::remove_directory(std::string_view name) const
+{
+    auto way = m_state->way_down(name, Purpose::Looking);
+    if (!way)
+        return way.error();
+    struct stat status {};
+    if (::fstatat(way->parent.get(), way->last.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno == ENOENT ? DosError::PathNotFound : dos_error_from_errno(errno);
+    if (!S_ISDIR(status.st_mode))
+        return DosError::PathNotFound;
+    for (int drive = 0; drive < logical_drive_count(); ++drive) {
+        const DriveRecord* record = drive_record(drive);
+        if (!record)
+            continue;
+        auto current = resolve_dos_path(DosPath { drive, record->current_directory }, Lookup::Existing);
+        if (current && current->status.st_dev == status.st_dev && current->status.st_ino == status.st_ino)
+            return DosError::CurrentDirectory;
+    }
+    // unlinkat never follows a link: one swapped in since the look above fails with ENOTDIR.
+    if (::unlinkat(way->parent.get(), way->last.c_str(), AT_REMOVEDIR) == 0)
+        return DosError::None;
+    if (errno == ENOTEMPTY || errno == EEXIST)
+        return DosError::AccessDenied;
+    return errno == ENOENT || errno == ENOTDIR ? DosError::PathNotFound : dos_error_from_errno(errno);
 }
 
 DosError HeldDirectory::make_directories_for(std::string_view name) const

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -31,10 +32,21 @@ public:
     Result<std::uint8_t> attributes_of(std::string_view name) const;
     // True when `name` is the very file (device and inode) that `dos_path` names.
     bool holds_same_file(std::string_view name, std::string_view dos_path) const;
-    // The regular file `name` opened for reading, the way down opened link-free
-    // and a link as the last component refused (AccessDenied), so that nothing
-    // outside the held directory's tree is ever read.
-    Result<File> open_file(std::string_view name) const;
+    // The regular file `name` opened, the way down opened link-free and a link
+    // as the last component refused (AccessDenied), so that nothing outside
+    // the held directory's tree is ever read or written. Write and ReadWrite
+    // of a read-only file fail with AccessDenied, as File::open does.
+    Result<File> open_file(std::string_view name, OpenMode mode = OpenMode::Read) const;
+    // The directory `name` below this one, held itself, the way down and the
+    // last component opened link-free: a link there is PathNotFound.
+    Result<HeldDirectory> open_directory(std::string_view name) const;
+    // The DOS names of the real directories directly in this one, in name
+    // order; links and names without a DOS form are left out.
+    Result<std::vector<std::string>> subdirectory_names() const;
+    // Removes the empty directory `name` below this one (never a link or what
+    // it points to: PathNotFound). Not empty: AccessDenied; the current
+    // directory of a drive: CurrentDirectory.
+    [[nodiscard]] DosError remove_directory(std::string_view name) const;
     // Makes the missing directories of `name`'s directory part, from the
     // left. Something on the way that is not a real directory: AccessDenied.
     [[nodiscard]] DosError make_directories_for(std::string_view name) const;

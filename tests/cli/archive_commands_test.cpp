@@ -1,5 +1,7 @@
 #include "tests/cli/console_fixture.h"
 
+#include <sys/stat.h>
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -44,7 +46,7 @@ TEST_F(ArchiveCommands, AddListExtractVerifyRoundTripWithBothCiphers)
     }
 }
 
-TEST_F(ArchiveCommands, RecursionTakesFilesBeforeSubdirectoriesAndFollowsNoLinks)
+TEST_F(ArchiveCommands, RecursionTakesFilesBeforeSubdirectoriesAndReportsEachLinkAndSpecialFileItSkips)
 {
     write(work() / "tree" / "z.txt", "z");
     write(work() / "tree" / "a" / "y.txt", "y");
@@ -52,8 +54,13 @@ TEST_F(ArchiveCommands, RecursionTakesFilesBeforeSubdirectoriesAndFollowsNoLinks
     write(base() / "elsewhere" / "secret.txt", "outside");
     fs::create_directory_symlink(base() / "elsewhere", work() / "tree" / "c_link");
     fs::create_symlink(base() / "elsewhere" / "secret.txt", work() / "tree" / "file_link");
+    ASSERT_EQ(::mkfifo((work() / "tree" / "a" / "pipe").c_str(), 0600), 0);
 
-    ASSERT_EQ(run({ "add", "-r", "t.vx2", "tree" }), 0) << terminal.errors;
+    EXPECT_EQ(run({ "add", "-r", "t.vx2", "tree" }), 1);
+    const std::string tree = (work() / "tree").string();
+    EXPECT_EQ(terminal.errors, tree + "/c_link: ist eine symbolische Verknüpfung und wird übersprungen.\n"
+                                   + tree + "/file_link: ist eine symbolische Verknüpfung und wird übersprungen.\n"
+                                   + tree + "/a/pipe: ist keine gewöhnliche Datei und wird übersprungen.\n");
     EXPECT_EQ(listed_names("t.vx2"),
               (std::vector<std::string> { "tree\\z.txt", "tree\\a\\y.txt", "tree\\b\\x.txt" }));
 }

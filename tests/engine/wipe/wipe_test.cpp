@@ -303,6 +303,27 @@ TEST_F(Wipe, EmptyDirectoriesBelowTheStartDirectoryAreRemoved)
     EXPECT_EQ(ui.phases.back(), Phase::RemovingDirectories);
 }
 
+TEST_F(Wipe, OnlyDirectoriesBelowTheStartDirectoryAreRemovedAndNoLinkIsFollowed)
+{
+    fs::create_directories(at("START") / "EMPTY");
+    ScratchDrive::write(at("START") / "KEEP" / "unchosen.txt", "not selected");
+    ScratchDrive::write(at("START") / "GONE" / "secret.txt", "x");
+    fs::create_directories(drive.outside() / "empty_target" / "inner");
+    fs::create_directory_symlink(drive.outside() / "empty_target", at("START") / "LINKED");
+    fs::create_directories(at("SIBLING"));
+    ASSERT_EQ(platform::change_current_directory("C:\\START"), platform::DosError::None);
+    state::operation_state().selection_mode = true;
+
+    EXPECT_EQ(wipe({ "GONE\\secret.txt" }, { 1 }), 0);
+
+    EXPECT_EQ(ScratchDrive::names_in(at("START")), (std::vector<std::string> { "KEEP", "LINKED" }));
+    EXPECT_EQ(ScratchDrive::read(at("START") / "KEEP" / "unchosen.txt"), "not selected");
+    EXPECT_TRUE(fs::is_symlink(at("START") / "LINKED"));
+    EXPECT_TRUE(fs::is_directory(drive.outside() / "empty_target" / "inner"));
+    EXPECT_TRUE(fs::is_directory(at("SIBLING")));
+    EXPECT_TRUE(ui.messages().empty());
+}
+
 TEST_F(Wipe, DirectoriesStayWithoutTheSettingOrWithoutASelection)
 {
     struct Case {
@@ -316,6 +337,58 @@ TEST_F(Wipe, DirectoriesStayWithoutTheSettingOrWithoutASelection)
         state::operation_state().selection_mode = c.selection_mode;
         EXPECT_EQ(wipe({ "F.TXT" }, { 1 }), 0);
         EXPECT_TRUE(fs::exists(at("EMPTY"))) << c.remove_directories << c.selection_mode;
+    }
+}
+
+// The race between choosing a file and wiping it: something is swapped in
+// just before the file is opened for the zeros (the first open) or for the
+// date (the second).
+TEST_F(Wipe, NothingSwappedInAfterTheChoiceLeadsTheWipeOutOfTheFilesDirectory)
+{
+    struct Case {
+        const char* what;
+        int swap_at_open;
+        bool swap_directory;   // else the file itself is swapped for a link
+        std::vector<std::string> messages;
+    };
+    const std::string open_failed = "Fehler beim \xD6" "ffnen der Eingabe Datei !";
+    const std::string delete_failed = "Fehler beim L\xF6schen der Datei ! Schreibgesch\xFCtzt ?";
+    const Case cases[] = {
+        { "file before the zeros", 1, false, { open_failed } },
+        { "file before the date", 2, false, { open_failed } },
+        { "directory before the zeros", 1, true, { delete_failed } },   // the zeros reach the chosen file
+        { "directory before the date", 2, true, { delete_failed } },
+    };
+    for (const auto& c : cases) {
+        ui.clear();
+        ScratchDrive::write(at("DIR") / "VICTIM.TXT", "chosen");
+        ScratchDrive::write(drive.outside() / "VICTIM.TXT", "precious");
+        fs::last_write_time(drive.outside() / "VICTIM.TXT", fs::file_time_type::clock::now());
+        const auto outside_time = fs::last_write_time(drive.outside() / "VICTIM.TXT");
+        platform::faults::Plan plan;
+        plan.before_file_opened = [&, opens = 0]() mutable {
+            if (++opens != c.swap_at_open)
+                return;
+            if (c.swap_directory) {
+                fs::rename(at("DIR"), drive.root() / "moved");
+                fs::create_directory_symlink(drive.outside(), at("DIR"));
+            } else {
+                fs::rename(at("DIR") / "VICTIM.TXT", drive.root() / "moved.txt");
+                fs::create_symlink(drive.outside() / "VICTIM.TXT", at("DIR") / "VICTIM.TXT");
+            }
+        };
+        platform::faults::install(plan);
+
+        EXPECT_EQ(wipe({ "DIR\\VICTIM.TXT" }, { 6 }), 0) << c.what;
+
+        platform::faults::clear();
+        EXPECT_EQ(ui.messages(), c.messages) << c.what;
+        EXPECT_EQ(ScratchDrive::read(drive.outside() / "VICTIM.TXT"), "precious") << c.what;
+        EXPECT_EQ(fs::last_write_time(drive.outside() / "VICTIM.TXT"), outside_time) << c.what;
+        EXPECT_TRUE(fs::is_symlink(at("DIR")) || fs::is_symlink(at("DIR") / "VICTIM.TXT")) << c.what;
+        fs::remove_all(at("DIR"));
+        fs::remove_all(drive.root() / "moved");
+        fs::remove_all(drive.root() / "moved.txt");
     }
 }
 

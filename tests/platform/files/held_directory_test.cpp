@@ -133,6 +133,62 @@ TEST_P(HeldDirectoryTest, OpeningReadsOnlyARegularFileReachedWithoutALink)
         EXPECT_EQ(held.open_file(name).error(), error) << name;
 }
 
+TEST_P(HeldDirectoryTest, OpeningForWritingRefusesALinkAndAReadOnlyFile)
+{
+    write("target/own.txt", "own");
+    write("target/ro.txt", "read-only");
+    ::chmod(host("target/ro.txt").c_str(), 0444);
+    write("outside/x.txt", "outside");
+    std::filesystem::create_symlink(host("outside/x.txt"), host("target/link.txt"));
+    auto held = target();
+
+    auto own = held.open_file("own.txt", OpenMode::ReadWrite);
+    ASSERT_TRUE(own.ok());
+    const std::uint8_t zeros[3] {};
+    EXPECT_EQ(own->write(zeros), 3);
+    EXPECT_TRUE(own->close());
+    EXPECT_EQ(read("target/own.txt"), std::string(3, '\0'));
+
+    for (OpenMode mode : { OpenMode::Write, OpenMode::ReadWrite }) {
+        EXPECT_EQ(held.open_file("link.txt", mode).error(), DosError::AccessDenied);
+        EXPECT_EQ(held.open_file("ro.txt", mode).error(), DosError::AccessDenied);
+    }
+    EXPECT_TRUE(held.open_file("ro.txt").ok());
+    EXPECT_EQ(read("outside/x.txt"), "outside");
+}
+
+TEST_P(HeldDirectoryTest, SubdirectoriesAreListedEnteredAndRemovedWithoutPassingALink)
+{
+    std::filesystem::create_directories(host("target/empty/deeper"));
+    write("target/full/f.txt", "kept");
+    write("target/file.txt", "a file");
+    std::filesystem::create_directories(host("target/current"));
+    std::filesystem::create_directories(host("outside/empty"));
+    std::filesystem::create_directory_symlink(host("outside/empty"), host("target/link"));
+    ASSERT_EQ(change_current_directory("D:\\TARGET\\CURRENT"), DosError::None);
+    auto held = target();
+
+    EXPECT_EQ(*held.subdirectory_names(), (std::vector<std::string> { "current", "empty", "full" }));
+    EXPECT_EQ(held.open_directory("link").error(), DosError::PathNotFound);
+    EXPECT_EQ(held.open_directory("file.txt").error(), DosError::PathNotFound);
+    auto empty = held.open_directory("empty");
+    ASSERT_TRUE(empty.ok());
+    EXPECT_EQ(*empty->subdirectory_names(), std::vector<std::string> { "deeper" });
+
+    const std::vector<std::pair<std::string, DosError>> cases {
+        { "link", DosError::PathNotFound },   { "file.txt", DosError::PathNotFound },
+        { "full", DosError::AccessDenied },   { "current", DosError::CurrentDirectory },
+        { "empty", DosError::AccessDenied },  { "empty\\deeper", DosError::None },
+        { "empty", DosError::None },          { "link\\x", DosError::PathNotFound },
+    };
+    for (const auto& [name, error] : cases)
+        EXPECT_EQ(held.remove_directory(name), error) << name;
+    EXPECT_TRUE(std::filesystem::is_symlink(host("target/link")));
+    EXPECT_TRUE(std::filesystem::is_directory(host("outside/empty")));
+    EXPECT_EQ(read("target/full/f.txt"), "kept");
+    EXPECT_FALSE(exists("target/empty"));
+}
+
 // The race of a checked way: the directories are made, then a middle one is
 // swapped for a link just before the file is placed.
 TEST_P(HeldDirectoryTest, ADirectorySwappedForALinkBeforePlacingStopsThePlacing)
