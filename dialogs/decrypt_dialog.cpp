@@ -1,5 +1,6 @@
 #include "dialogs/decrypt_dialog.h"
 
+#include "dialogs/help_key_polling.h"
 #include "dialogs/list_font.h"
 #include "dialogs/selection_transfer.h"
 #include "dialogs/two_list_chooser.h"
@@ -7,9 +8,7 @@
 #include "platform/text_and_time/charset.h"
 #include "platform/ui/controls/list_box.h"
 #include "platform/ui/dialogs.h"
-#include "platform/ui/win_help.h"
 #include "platform/ui/window_system.h"
-#include "state/help_file_path.h"
 #include "state/operation_state.h"
 #include "state/selection_list.h"
 #include "state/settings.h"
@@ -45,13 +44,8 @@ bool initialise(WindowHandle dialog)
     set_dlg_item_text(dialog, id::archive, platform::oem_to_ansi(state::operation_state().input_path));
     check_dlg_button(dialog, id::create_directories, state::settings().CD != 0 ? 1 : 0);
     list_members(dialog);
-    set_timer(dialog, id::help_key_timer, 50);
+    start_help_key_polling(dialog);
     return true;
-}
-
-void show_help(WindowHandle dialog)
-{
-    win_help(dialog, state::help_file_path(), help_command::context, id::help_context);
 }
 
 bool finish(WindowHandle dialog)
@@ -65,7 +59,7 @@ bool finish(WindowHandle dialog)
         state.selection_total = 0;
     set_cursor(saved);
     state::settings().CD = is_dlg_button_checked(dialog, id::create_directories) ? 1 : 0;
-    kill_timer(dialog, id::help_key_timer);
+    stop_help_key_polling(dialog);
     end_dialog(dialog, 0);
     return true;
 }
@@ -73,7 +67,7 @@ bool finish(WindowHandle dialog)
 bool cancel(WindowHandle dialog)
 {
     chooser().reset();
-    kill_timer(dialog, id::help_key_timer);
+    stop_help_key_polling(dialog);
     end_dialog(dialog, 1);
     return true;
 }
@@ -86,7 +80,7 @@ bool on_command(WindowHandle dialog, int command, int notification)
     case id_cancel:
         return cancel(dialog);
     case id::help:
-        show_help(dialog);
+        show_help_topic(dialog, id::help_context);
         return true;
     case id::create_directories:
         return true;
@@ -103,9 +97,10 @@ bool DECRYPTDLGPROC(WindowHandle dialog, MessageId message, WordParam word, Long
     case MessageId::InitDialog:
         return initialise(dialog);
     case MessageId::Timer:
-        if (word == id::help_key_timer && get_key_state(key::f1) < 0 && get_active_window() == dialog)
-            show_help(dialog);
-        return word == id::help_key_timer;
+        if (word != help_key_timer)
+            return false;
+        poll_help_key(dialog, id::help_context);
+        return true;
     case MessageId::Command:
         return on_command(dialog, static_cast<int>(word), notification_code(long_parameter));
     default:

@@ -16,7 +16,6 @@ constexpr int chosen_members = 304;
 constexpr int create_directories = 285;
 constexpr int help = 998;
 constexpr int help_context = 109;
-constexpr unsigned help_key_timer = 332;
 }
 
 bool DECRYPTDLGPROC(platform::ui::WindowHandle dialog, platform::ui::MessageId message,
