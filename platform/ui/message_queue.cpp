@@ -1,3 +1,5 @@
+#include "platform/ui/quit_at_first_idle.h"
+
 #include "platform/text_and_time/charset.h"
 #include "platform/ui/internal/window_state.h"
 
@@ -398,6 +400,14 @@ void run_modal_loop_hook(WindowHandle dialog)
 void set_idle_hook(IdleHook hook)
 {
     state().idle_hook = std::move(hook);
+}
+
+void quit_at_first_idle()
+{
+    set_idle_hook([] {
+        set_idle_hook({});
+        post_quit_message(0);
+    });
 }
 
 }
