@@ -11,6 +11,7 @@
 set -u
 program=$(realpath "$1")
 gallery=${2:-}
+[ -n "$gallery" ] && mkdir -p "$gallery" && gallery=$(realpath "$gallery")
 work=$(mktemp -d /tmp/vorlex-e2e-XXXXXX)
 xvfb=""
 app=""
@@ -89,7 +90,6 @@ app=$!
 main=$(window_named "Vorlex für Windows")
 [ -n "$main" ] || fail "the main window did not come up"
 if [ -n "$gallery" ]; then
-    mkdir -p "$gallery"
     # The first picture can be taken before the window has painted; the second is what a person sees.
     sleep 0.5
     import -window "$main" "$gallery/main-window.png" 2>/dev/null || fail "no picture of the main window"
