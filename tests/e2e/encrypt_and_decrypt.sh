@@ -23,6 +23,7 @@ cleanup() {
 trap cleanup EXIT
 fail() {
     echo "end-to-end: $1" >&2
+    [ -n "${E2E_FAIL_PICTURE:-}" ] && import -window root "$E2E_FAIL_PICTURE" 2>/dev/null
     [ -s "$work/err" ] && cat "$work/err" >&2
     exit 1
 }
