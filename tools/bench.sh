@@ -1,12 +1,17 @@
 #!/usr/bin/env bash
 # Builds the release preset and runs every benchmark: the cipher programs, the
-# encryption inside the progress dialog, then the end-to-end comparison of
-# add, extract and wipe (bench/end_to_end.sh).
+# encryption inside the progress dialog, the end-to-end comparison of add,
+# extract and wipe (bench/end_to_end.sh), the directory listing into the main
+# dialog (bench/directory_listing.sh) and the start-up of vorlex20 beside a
+# minimal Qt program (bench/start_up.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/setup.sh
 cmake --preset release >/dev/null
-cmake --build --preset release --target bench_ciphers bench_end_to_end bench_progress_dialog
+cmake --build --preset release --target bench_ciphers bench_end_to_end bench_progress_dialog \
+    bench_directory_listing bench_minimal_window vorlex20
 build/release/bench/bench_ciphers --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 QT_QPA_PLATFORM=offscreen build/release/bench/bench_progress_dialog
 bench/end_to_end.sh build/release
+bench/directory_listing.sh build/release
+bench/start_up.sh build/release
