@@ -8,6 +8,8 @@
 # main window at start goes into the gallery directory, when one is given.
 #
 #   encrypt_and_decrypt.sh VORLEX20 [GALLERY-DIRECTORY]
+#
+# With E2E_FAIL_PICTURE=FILE.png a failure leaves a picture of the whole screen there.
 set -u
 program=$(realpath "$1")
 gallery=${2:-}
