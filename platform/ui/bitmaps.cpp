@@ -27,8 +27,11 @@ std::optional<QImage> image_of(StoredImage& stored)
 {
     if (!stored.decoded) {
         QImage image;
-        if (!image.loadFromData(stored.file))
+        // A file that cannot be decoded is not tried again.
+        if (stored.file.isEmpty() || !image.loadFromData(stored.file)) {
+            stored.file.clear();
             return std::nullopt;
+        }
         if (stored.ratio > 1)
             image.setDevicePixelRatio(stored.ratio);
         stored.decoded = image;
