@@ -1,6 +1,7 @@
 #include "dialogs/about_dialog.h"
 
 #include "dialogs/about_dialog_controls.h"
+#include "dialogs/information_dialog_ok.h"
 #include "dialogs/system_figures.h"
 #include "platform/files/system_info.h"
 #include "platform/ui/dialogs.h"
@@ -90,10 +91,7 @@ bool ABOUTDLGPROC(WindowHandle dialog, MessageId message, WordParam word, LongPa
     case MessageId::InitDialog:
         return initialise(dialog);
     case MessageId::Command:
-        if (word != id::ok)
-            return false;
-        end_dialog(dialog, 0);
-        return true;
+        return end_on_ok(dialog, word);
     default:
         return false;
     }

@@ -2,6 +2,7 @@
 
 #include "dialogs/file_description.h"
 #include "dialogs/file_information_dialog_controls.h"
+#include "dialogs/information_dialog_ok.h"
 #include "engine/archive/archive_probe.h"
 #include "platform/files/file_attributes.h"
 #include "platform/text_and_time/charset.h"
@@ -119,10 +120,7 @@ bool DATEIINFODLGPROC(WindowHandle dialog, MessageId message, WordParam word, Lo
     case MessageId::InitDialog:
         return initialise(dialog);
     case MessageId::Command:
-        if (word != id::ok)
-            return false;
-        end_dialog(dialog, 0);
-        return true;
+        return end_on_ok(dialog, word);
     default:
         return false;
     }

@@ -5,6 +5,7 @@
 #include "engine/archive/archive_operation.h"
 #include "engine/context/engine_ui.h"
 #include "engine/wipe/wipe.h"
+#include "platform/text_and_time/charset.h"
 #include "platform/ui/bitmap.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/memory_context.h"
@@ -137,6 +138,7 @@ void call_engine(int command)
     }
 }
 
+// The paths are DOS names; the control shows Windows characters.
 void prepare_display(WindowHandle dialog, int command)
 {
     const state::OperationState& state = state::operation_state();
@@ -146,12 +148,12 @@ void prepare_display(WindowHandle dialog, int command)
         enable_window(get_dlg_item(dialog, id::cipher_srotor), false);
         break;
     case progress_command::run_encryption:
-        set_dlg_item_text(dialog, id::archive_file, state.output_name);
+        set_dlg_item_text(dialog, id::archive_file, platform::oem_to_ansi(state.output_name));
         check_dlg_button(dialog, state.use_des ? id::cipher_des : id::cipher_srotor, 1);
         update_window(dialog);
         break;
     default:
-        set_dlg_item_text(dialog, id::archive_file, state.input_path);
+        set_dlg_item_text(dialog, id::archive_file, platform::oem_to_ansi(state.input_path));
         update_window(dialog);
         break;
     }

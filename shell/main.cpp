@@ -4,6 +4,7 @@
 #include "platform/ui/accelerator.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/quit_at_first_idle.h"
 #include "platform/ui/window_system.h"
 #include "resources/vorlex20/dialog_templates.h"
 #include "resources/vorlex20/menus.h"
@@ -54,8 +55,12 @@ int run_program(const std::optional<std::string>& command_line_argument)
     engine::set_engine_ui(&engine_ui);
     shell::dialog_openers() = shell::program_dialog_openers();
     int result = 0;
-    if (shell::start_main_window(command_line_argument, platform::ui::Show::Normal))
+    if (shell::start_main_window(command_line_argument, platform::ui::Show::Normal)) {
+        // For the start-up benchmark: the program ends as soon as its window is painted.
+        if (std::getenv("VORLEX_QUIT_WHEN_PAINTED"))
+            platform::ui::quit_at_first_idle();
         result = shell::run_message_loop();
+    }
     engine::set_engine_ui(nullptr);
     return result;
 }

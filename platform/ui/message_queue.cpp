@@ -1,3 +1,5 @@
+#include "platform/ui/quit_at_first_idle.h"
+
 #include "platform/text_and_time/charset.h"
 #include "platform/ui/internal/window_state.h"
 
@@ -51,6 +53,33 @@ void note_key_state(const Message& message)
     }
 }
 
+bool is_key_message(MessageId id)
+{
+    return id == MessageId::KeyDown || id == MessageId::KeyUp || id == MessageId::SystemKeyDown
+        || id == MessageId::SystemKeyUp;
+}
+
+// A key typed ahead goes to the control that has the focus when the key is
+// taken from the queue, as on the old platform: letters typed after a Tab
+// land in the control the Tab moved to, however fast they came. Within the
+// key's own top-level window only.
+void follow_keyboard_focus(Message& message)
+{
+    auto& s = state();
+    WindowHandle focus = s.focus;
+    if (!is_key_message(message.id) || !focus || focus == message.window || !is_window(focus)
+        || !is_window(message.window) || top_level_window(focus) != top_level_window(message.window))
+        return;
+    message.window = focus;
+    auto found = s.input_events.find(message.input);
+    if (found == s.input_events.end())
+        return;
+    QWidget* target = QApplication::focusWidget();
+    if (!target || record_of_widget(target) != find_window_record(focus))
+        target = widget_of(focus);
+    found->second.target = target;
+}
+
 bool take_queued(Message& message, const MessageFilter& filter, Peek peek)
 {
     auto& queue = state().queue;
@@ -61,6 +90,7 @@ bool take_queued(Message& message, const MessageFilter& filter, Peek peek)
         if (peek == Peek::Remove) {
             queue.erase(it);
             note_key_state(message);
+            follow_keyboard_focus(message);
         }
         return true;
     }
@@ -398,6 +428,14 @@ void run_modal_loop_hook(WindowHandle dialog)
 void set_idle_hook(IdleHook hook)
 {
     state().idle_hook = std::move(hook);
+}
+
+void quit_at_first_idle()
+{
+    set_idle_hook([] {
+        set_idle_hook({});
+        post_quit_message(0);
+    });
 }
 
 }

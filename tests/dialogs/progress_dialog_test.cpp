@@ -11,8 +11,11 @@ namespace {
 
 using Files = std::vector<std::pair<std::string, std::uint64_t>>;
 
-const Files three_files = { { "EINS.TXT", 30000 }, { "ZWEI.DAT", 70000 }, { "DREI.BIN", 45000 } };
-constexpr const char* archive = "C:\\ARCHIV.VX2";
+// Host names in UTF-8; a name with an umlaut shows whether the DOS names
+// reach the controls in the Windows character set.
+const Files three_files = { { "EINS.TXT", 30000 }, { "Müller.txt", 70000 }, { "DREI.BIN", 45000 } };
+constexpr const char* archive_on_disk = "Müller.vx2";
+const std::string archive = "C:\\" + platform::utf8_to_oem(archive_on_disk).value_or("?");
 
 std::string ansi(const char* utf8)
 {
@@ -58,7 +61,7 @@ TEST_F(ProgressDialogTest, EncryptionAndDecryptionRunInsideTheDialogWithGaugesAn
     const std::uint64_t total = 30000 + 70000 + 45000;
     for (const Case& cipher : cases) {
         SCOPED_TRACE(cipher.use_des ? "DES" : "Z-Uvore");
-        std::filesystem::remove(host("ARCHIV.VX2"));
+        std::filesystem::remove(host(archive_on_disk));
         make_files(three_files);
         ObservingUi ui;
         Snapshot end;
@@ -99,7 +102,7 @@ TEST_F(ProgressDialogTest, EncryptionAndDecryptionRunInsideTheDialogWithGaugesAn
         EXPECT_GT(file_positions.size(), 10u);
         EXPECT_EQ(file_restarts, 2) << "the file gauge starts again with each file";
         EXPECT_EQ(remaining, (std::vector<std::string> { "2", "1", "0" }));
-        EXPECT_EQ(current_files, (std::set<std::string> { "EINS.TXT", "ZWEI.DAT", "DREI.BIN" }));
+        EXPECT_EQ(current_files, (std::set<std::string> { "EINS.TXT", ansi("Müller.txt"), "DREI.BIN" }));
 
         EXPECT_EQ(end.status, "Erfolgreich beendet");
         EXPECT_EQ(end.overall_gauge, 100);
@@ -107,7 +110,7 @@ TEST_F(ProgressDialogTest, EncryptionAndDecryptionRunInsideTheDialogWithGaugesAn
         EXPECT_EQ(end.bytes_done, std::to_string(total));
         EXPECT_EQ(checks, (std::vector<int> { 1, 0 }));
         EXPECT_TRUE(ok_enabled);
-        EXPECT_EQ(archive_field, archive);
+        EXPECT_EQ(archive_field, ansi("C:\\Müller.vx2"));
         EXPECT_TRUE(end_pictures) << "the finishing tape and the podium";
         EXPECT_EQ(ui.reports, ui.pumps) << "with MT every report lets messages through";
 
@@ -133,7 +136,7 @@ TEST_F(ProgressDialogTest, EncryptionAndDecryptionRunInsideTheDialogWithGaugesAn
         });
         ASSERT_EQ(platform::change_current_directory("C:\\"), platform::DosError {});
         EXPECT_EQ(end.status, "Erfolgreich beendet");
-        EXPECT_EQ(archive_field, archive);
+        EXPECT_EQ(archive_field, ansi("C:\\Müller.vx2"));
         EXPECT_EQ(extraction_checks, (std::vector<int> { 1, 0 })) << "the member's cipher is shown";
         EXPECT_GT(ui.snapshots.size(), 20u);
         for (std::size_t i = 0; i < three_files.size(); ++i)
@@ -210,7 +213,7 @@ TEST_F(ProgressDialogTest, CancelAnsweredNoLetsTheOperationFinish)
     EXPECT_FALSE(state::operation_state().abort_flag);
     EXPECT_EQ(status, "Erfolgreich beendet");
     EXPECT_TRUE(end_pictures);
-    EXPECT_GT(std::filesystem::file_size(host("ARCHIV.VX2")), 30000u + 70000u + 45000u);
+    EXPECT_GT(std::filesystem::file_size(host(archive_on_disk)), 30000u + 70000u + 45000u);
     EXPECT_TRUE(temporary_files().empty());
 }
 
@@ -221,7 +224,7 @@ TEST_F(ProgressDialogTest, CancelAnsweredYesStopsAtTheNextReportAndLeavesTheOldA
         ObservingUi ui;
         encrypt({ { "EINS.TXT", 30000 } }, false);
     }
-    const std::string old_archive = read_file("ARCHIV.VX2");
+    const std::string old_archive = read_file(archive_on_disk);
     ASSERT_FALSE(old_archive.empty());
 
     ObservingUi ui;
@@ -249,7 +252,7 @@ TEST_F(ProgressDialogTest, CancelAnsweredYesStopsAtTheNextReportAndLeavesTheOldA
     EXPECT_TRUE(fallen) << "the fallen runner in both pictures";
     EXPECT_EQ(ui.reports, cancelled_at) << "no report after the one that saw the abort";
     EXPECT_LT(end.overall_gauge, 10);
-    EXPECT_EQ(read_file("ARCHIV.VX2"), old_archive);
+    EXPECT_EQ(read_file(archive_on_disk), old_archive);
     EXPECT_TRUE(temporary_files().empty());
 }
 

@@ -6,6 +6,7 @@
 #include "dialogs/progress_engine_ui.h"
 #include "engine/context/engine_context.h"
 #include "platform/files/drives.h"
+#include "platform/text_and_time/charset.h"
 #include "platform/ui/bitmap.h"
 #include "platform/ui/dialogs.h"
 #include "tests/support/ui_harness.h"
@@ -195,7 +196,8 @@ protected:
         return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
     }
 
-    // The selection as the main dialog hands it over: names relative to C:\.
+    // The selection as the main dialog hands it over: the files' DOS names
+    // (the host names given here in UTF-8) relative to C:\.
     void select(const std::vector<std::pair<std::string, std::uint64_t>>& files)
     {
         state::OperationState& state = state::operation_state();
@@ -208,7 +210,7 @@ protected:
         }
         state::SelectionList* list = state::create_selection_list(files.size());
         for (std::size_t i = 0; i < files.size(); ++i) {
-            (*list)[i].name = "C:\\" + files[i].first;
+            (*list)[i].name = "C:\\" + platform::utf8_to_oem(files[i].first).value_or("?");
             (*list)[i].size = files[i].second;
             state.selection_total += files[i].second;
         }

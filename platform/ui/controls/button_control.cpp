@@ -281,6 +281,9 @@ private:
             target.moveCenter(content.center());
             // On a dense screen the face has fewer pixels than the button; scaled smoothly, not doubled.
             painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            // A disabled button's face fades into the button, as a text of its own would turn grey.
+            if (!record.enabled)
+                painter.setOpacity(0.4);
             painter.drawImage(target.topLeft(), *image);
             return;
         }

@@ -1,13 +1,20 @@
 #include "platform/ui/internal/font_registry.h"
 
+#include <QFontMetricsF>
+
 #include <map>
 
 namespace platform::ui {
 
 namespace {
 
+struct Entry {
+    QFont font;
+    int cell_width = 0;   // still to be applied; 0 when done or not wanted
+};
+
 struct Fonts {
-    std::map<std::uint32_t, QFont> fonts;
+    std::map<std::uint32_t, Entry> fonts;
     std::uint32_t last = 0;
 };
 
@@ -21,9 +28,14 @@ Fonts& fonts()
 
 FontHandle register_font(const QFont& font)
 {
+    return register_fixed_cell_font(font, 0);
+}
+
+FontHandle register_fixed_cell_font(const QFont& font, int cell_width)
+{
     auto& registry = fonts();
     std::uint32_t value = ++registry.last;
-    registry.fonts[value] = font;
+    registry.fonts[value] = Entry{font, cell_width};
     return FontHandle{value};
 }
 
@@ -33,7 +45,13 @@ std::optional<QFont> font_of(FontHandle font)
     auto found = registry.fonts.find(font.value);
     if (found == registry.fonts.end())
         return std::nullopt;
-    return found->second;
+    Entry& entry = found->second;
+    if (entry.cell_width > 0) {
+        qreal advance = QFontMetricsF(entry.font).horizontalAdvance(QLatin1Char('0'));
+        entry.font.setLetterSpacing(QFont::AbsoluteSpacing, entry.cell_width - advance);
+        entry.cell_width = 0;
+    }
+    return entry.font;
 }
 
 bool delete_font(FontHandle font)

@@ -12,6 +12,10 @@
 namespace platform::ui {
 
 FontHandle register_font(const QFont& font);
+// A fixed-pitch font whose characters are made `cell_width` whole pixels
+// wide, so that columns stay straight; the spacing is worked out when the
+// font is first used, which spares the program's start the font's metrics.
+FontHandle register_fixed_cell_font(const QFont& font, int cell_width);
 std::optional<QFont> font_of(FontHandle font);
 bool delete_font(FontHandle font);
 std::size_t font_count();

@@ -4,7 +4,6 @@
 #include "platform/ui/internal/program_fonts.h"
 
 #include <QFont>
-#include <QFontMetricsF>
 
 #include <algorithm>
 #include <cmath>
@@ -66,11 +65,9 @@ FontHandle create_font(const LogicalFont& description)
     font.setStrikeOut(description.strike_out);
     font.setHintingPreference(QFont::PreferNoHinting);
     font.setStyleStrategy(QFont::NoAntialias);
-    if (fixed && description.width > 0) {
-        // Whole pixels per character, so that columns of a list stay straight.
-        qreal advance = QFontMetricsF(font).horizontalAdvance(QLatin1Char('0'));
-        font.setLetterSpacing(QFont::AbsoluteSpacing, description.width - advance);
-    }
+    // Whole pixels per character, so that columns of a list stay straight.
+    if (fixed && description.width > 0)
+        return register_fixed_cell_font(font, description.width);
     return register_font(font);
 }
 

@@ -42,6 +42,13 @@ bool load_program_fonts()
     if (!QGuiApplication::instance())
         return false;
     fonts.attempted = true;
+    // The desktop's own font configuration usually knows them already; adding
+    // the files again would only cost time at every start.
+    if (QFontDatabase::hasFamily(QString::fromStdString(fonts.proportional))
+        && QFontDatabase::hasFamily(QString::fromStdString(fonts.fixed_pitch))) {
+        fonts.complete = true;
+        return true;
+    }
     bool proportional = add_font_file(dejavu_sans_file, fonts.proportional);
     bool fixed_pitch = add_font_file(dejavu_sans_mono_file, fonts.fixed_pitch);
     fonts.complete = proportional && fixed_pitch;

@@ -191,6 +191,17 @@ TEST_F(AccessibilityTest, PasswordFieldTellsNothingOfItsText)
     EXPECT_EQ(name->editableTextInterface(), nullptr) << "text reaches a field only through its rules";
 }
 
+TEST_F(AccessibilityTest, ALineShowsAndTellsOnlyWhatComesBeforeItsTab)
+{
+    const std::string line = "ZETT.TXT        5    \tC:\\TEXTE\\ZETT.TXT";
+    WindowHandle box = get_dlg_item(dialog, 300);
+    int index = static_cast<int>(list_add_string(box, line));
+    std::string kept;
+    list_get_text(box, index, kept);
+    EXPECT_EQ(kept, line) << "the program reads the whole line back";
+    EXPECT_EQ(control(300)->child(index)->text(QAccessible::Name).toStdString(), "ZETT.TXT        5    ");
+}
+
 TEST_F(AccessibilityTest, ListBoxTellsItsLinesAndTheSelectedOne)
 {
     QAccessibleInterface* list = control(300);

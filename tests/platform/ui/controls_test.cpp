@@ -204,6 +204,13 @@ TEST_F(ControlsTest, ButtonsShowTheirNumberedBitmapFaces)
     send_message(button, button_message::set_state, 1);
     face = platform::ui::testing::window_image(button);
     EXPECT_EQ(face.pixelColor(face.rect().center()), QColor(Qt::blue)) << "the pressed face";
+    send_message(button, button_message::set_state, 0);
+    enable_window(button, false);
+    face = platform::ui::testing::window_image(button);
+    QColor faded = face.pixelColor(face.rect().center());
+    EXPECT_NE(faded, QColor(Qt::red)) << "a disabled button's face fades";
+    EXPECT_GT(faded.green(), 64) << "towards the button's grey";
+    enable_window(button, true);
 
     QImage shown = platform::ui::testing::window_image(picture);
     EXPECT_EQ(shown.pixelColor(shown.rect().center()), QColor(Qt::green));

@@ -154,6 +154,16 @@ TEST_F(DialogManagerTest, ArrowsMoveInsideARadioGroupAndCheckAutomaticButtons)
     EXPECT_EQ(focused_id(), 106);
 }
 
+TEST_F(DialogManagerTest, LettersTypedAheadOfATabLandWhereTheTabMovedTheFocus)
+{
+    enable_window(get_dlg_item(dialog, 102), true);
+    harness.queue_key(key::tab);
+    harness.type_characters("ab");
+    EXPECT_EQ(focused_id(), 102);
+    EXPECT_EQ(get_dlg_item_text(dialog, 101), "");
+    EXPECT_EQ(get_dlg_item_text(dialog, 102), "ab");
+}
+
 TEST_F(DialogManagerTest, ModelessDialogGetsItsKeysOnlyThroughIsDialogMessage)
 {
     Message message;
