@@ -204,6 +204,14 @@ TEST_F(ControlsTest, ButtonsShowTheirNumberedBitmapFaces)
     send_message(button, button_message::set_state, 1);
     face = platform::ui::testing::window_image(button);
     EXPECT_EQ(face.pixelColor(face.rect().center()), QColor(Qt::blue)) << "the pressed face";
+    send_message(button, button_message::set_state, 0);
+    enable_window(button, false);
+    face = platform::ui::testing::window_image(button);
+    QColor faint = face.pixelColor(face.rect().center());
+    EXPECT_TRUE(faint.red() == faint.green() && faint.green() == faint.blue())
+        << "a disabled button shows its face without colour, not " << faint.name().toStdString();
+    EXPECT_GT(faint.lightness(), QColor(Qt::red).toHsl().lightness() / 2) << "and faint";
+    enable_window(button, true);
 
     QImage shown = platform::ui::testing::window_image(picture);
     EXPECT_EQ(shown.pixelColor(shown.rect().center()), QColor(Qt::green));
