@@ -181,7 +181,7 @@ def select_tree():
 
 
 def move_all_down(dialog, lower_list):
-    press_button(dialog, "alles")
+    press_button(dialog, "alles nach unten")
     until("all files in \"%s\"" % lower_list,
           lambda: True if len(lines_of(dialog, lower_list)) == TREE_FILES else None, 5)
     summary = "%d Dateien," % TREE_FILES
