@@ -177,6 +177,10 @@ def select_tree():
     input_field = control(main, pyatspi.ROLE_TEXT, "Eingabe Datei")
     if field_text(input_field) != ">> Auswahl Liste <<":
         raise Failure("the input field shows %r" % field_text(input_field))
+    # The archive's name is what comes next: the caret waits for it.
+    output_field = control(main, pyatspi.ROLE_TEXT, "Ausgabe Datei")
+    until("the focus in \"Ausgabe Datei\"",
+          lambda: True if output_field.getState().contains(pyatspi.STATE_FOCUSED) else None, 5)
     return main
 
 
