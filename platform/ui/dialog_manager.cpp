@@ -1,11 +1,15 @@
 #include "platform/ui/internal/builtin_controls.h"
 #include "platform/ui/controls/controls.h"
 #include "platform/ui/dialog_template.h"
+#include "platform/ui/display_capabilities.h"
 #include "platform/ui/internal/font_registry.h"
 #include "platform/text_and_time/charset.h"
 #include "platform/ui/internal/window_state.h"
 
 #include <QFontMetrics>
+
+#include <algorithm>
+#include <vector>
 
 namespace platform::ui {
 
@@ -135,6 +139,39 @@ bool handle_arrow(WindowHandle dialog, int key)
     return true;
 }
 
+int overlap(const Rect& a, const Rect& b)
+{
+    int width = std::min(a.right, b.right) - std::max(a.left, b.left);
+    int height = std::min(a.bottom, b.bottom) - std::max(a.top, b.top);
+    return width > 0 && height > 0 ? width * height : 0;
+}
+
+// A dialog placed off the edge of the screen, as one whose template puts it
+// left of its owner is when the owner sits at the screen's edge, is moved onto
+// the screen that shows most of it (its top left corner first, when it is
+// larger than the screen), so that none of its controls is out of reach.
+Rect kept_on_screen(Rect frame)
+{
+    std::vector<Rect> screens = screen_rectangles();
+    if (screens.empty())
+        return frame;
+    const Rect* screen = &screens.front();
+    int best = overlap(frame, *screen);
+    for (const Rect& each : screens) {
+        if (int shown = overlap(frame, each); shown > best) {
+            best = shown;
+            screen = &each;
+        }
+    }
+    int dx = frame.right > screen->right ? screen->right - frame.right : 0;
+    int dy = frame.bottom > screen->bottom ? screen->bottom - frame.bottom : 0;
+    if (frame.left + dx < screen->left)
+        dx = screen->left - frame.left;
+    if (frame.top + dy < screen->top)
+        dy = screen->top - frame.top;
+    return Rect{frame.left + dx, frame.top + dy, frame.right + dx, frame.bottom + dy};
+}
+
 WindowHandle make_dialog(const DialogTemplate& dialog_template, WindowHandle parent, DialogProcedure procedure)
 {
     Size base = base_units_of(dialog_template);
@@ -146,7 +183,8 @@ WindowHandle make_dialog(const DialogTemplate& dialog_template, WindowHandle par
                            base);
     if (!is_child) {
         Point origin = owner ? client_to_screen(owner, Point{0, 0}) : Point{0, 0};
-        frame = Rect{frame.left + origin.x, frame.top + origin.y, frame.right + origin.x, frame.bottom + origin.y};
+        frame = kept_on_screen(
+            Rect{frame.left + origin.x, frame.top + origin.y, frame.right + origin.x, frame.bottom + origin.y});
     }
     CreateParameters parameters;
     parameters.class_name = dialog_template.class_name;

@@ -19,7 +19,8 @@
 //
 // A label names an edit field or a list box for assistive technology (a
 // screen reader says it when the control gets the focus); the text beside
-// a control is not always the one that describes it.
+// a control is not always the one that describes it. A button's label stands
+// for its text where its picture says more, such as the direction of an arrow.
 // Texts are UTF-8 in the file ("\"" and "\\" escaped) and ANSI in memory.
 // Style words depend on the control's class; see dialog_template.cpp.
 

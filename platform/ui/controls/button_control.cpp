@@ -281,10 +281,18 @@ private:
             target.moveCenter(content.center());
             // On a dense screen the face has fewer pixels than the button; scaled smoothly, not doubled.
             painter.setRenderHint(QPainter::SmoothPixmapTransform);
-            // A disabled button's face fades into the button, as a text of its own would turn grey.
-            if (!record.enabled)
-                painter.setOpacity(0.4);
-            painter.drawImage(target.topLeft(), *image);
+            if (record.enabled) {
+                painter.drawImage(target.topLeft(), *image);
+                return;
+            }
+            // A face has no picture of its own for the disabled state: its picture is shown
+            // without colour and faint, as disabled text is grey, so that a button which
+            // does nothing does not look like one to press.
+            QImage faint = image->convertToFormat(QImage::Format_Grayscale8);
+            faint.setDevicePixelRatio(image->devicePixelRatio());
+            painter.setOpacity(0.4);
+            painter.drawImage(target.topLeft(), faint);
+            painter.setOpacity(1.0);
             return;
         }
         std::string label = record.text.empty() ? standard_label(record.id) : record.text;

@@ -107,12 +107,14 @@ int index_argument(WordParam word)
     return static_cast<int>(static_cast<std::int16_t>(word & 0xFFFF));
 }
 
-// What a line shows: the text up to its first tab. Whatever follows a tab
-// (the operation dialogs keep a line's full path there) is meant to lie
-// beyond the visible area, and no column of the box may show its first letters.
-std::string_view shown_part(std::string_view text)
+// Without tab stops a line is shown up to its first tab: what follows is kept
+// with the line for the program (the full path behind a file's shown name, in
+// the DOS character set) and neither drawn nor read out.
+QString shown_text(const WindowRecord& record, std::string_view text)
 {
-    return text.substr(0, text.find('\t'));
+    if (!(record.style & list_style::use_tab_stops))
+        text = text.substr(0, text.find('\t'));
+    return to_qt(text);
 }
 
 MessageResult insert_string(ListBox& box, int index, std::string_view text)
@@ -128,7 +130,7 @@ MessageResult insert_string(ListBox& box, int index, std::string_view text)
     list.used_bytes += text.size() + 1;
     if (box.view) {
         QuietSelection quiet(box.view);
-        box.view->insertItem(index, to_qt(shown_part(text)));
+        box.view->insertItem(index, shown_text(box.record, text));
     }
     return index;
 }

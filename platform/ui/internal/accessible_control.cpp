@@ -109,6 +109,9 @@ QString name_of(const WindowRecord& record, QAccessible::Role role)
     case QAccessible::CheckBox:
     case QAccessible::RadioButton:
     case QAccessible::Grouping:
+        // A label names a button whose face says more than its text, such as an arrow.
+        if (!record.label.empty())
+            return to_qt(record.label);
         return spoken_text(shown_button_text(record.handle));
     case QAccessible::StaticText:
         return spoken_text(record.text, !(record.style & static_style::no_prefix));

@@ -41,7 +41,7 @@ public:
     WindowHandle parent;            // a child's parent, a popup's owner
     bool is_child = false;
     std::string text;
-    std::string label;              // ANSI; names an edit field or list box for assistive technology
+    std::string label;              // ANSI; names a field, list box or button for assistive technology
     bool enabled = true;
     bool visible = false;
     bool destroyed = false;

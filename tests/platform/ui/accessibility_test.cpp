@@ -33,9 +33,11 @@ control 1   BorBtn    4  90  40 20 "&OK"      default tabstop
 control 2   BorBtn   50  90  40 20 ""         tabstop disabled
 control 902 BorBtn   96  90  20 20 ""         bitmap-only
 control 500 BorBtn  120  90  20 20 "Suchen"   bitmap-only tabstop
+control 210 BorBtn  150  90  40 20 "&alles"
 label 201 "Name"
 label 202 "Kennwort"
 label 300 "Dateien"
+label 210 "alles nach unten"
 end
 )";
 
@@ -123,6 +125,7 @@ TEST_F(AccessibilityTest, EveryControlTellsItsRoleNameAndStates)
         {2, QAccessible::PushButton, "Abbrechen", "disabled"},     // no text: the standard word of its id
         {902, QAccessible::Graphic, "", ""},
         {500, QAccessible::PushButton, "Suchen", ""},               // a face without frame, named by its text
+        {210, QAccessible::PushButton, "alles nach unten", ""},     // its label says what its arrow shows
     };
     for (const Told& told : table) {
         SCOPED_TRACE(told.id);
@@ -137,6 +140,7 @@ TEST_F(AccessibilityTest, EveryControlTellsItsRoleNameAndStates)
     EXPECT_EQ(window->text(QAccessible::Name).toStdString(), "Zugang");
     EXPECT_TRUE(window->text(QAccessible::Description).isEmpty()) << "the caption is shown, so it says enough";
     EXPECT_EQ(control(1)->text(QAccessible::Accelerator).toStdString(), "Alt+O");
+    EXPECT_EQ(control(210)->text(QAccessible::Accelerator).toStdString(), "Alt+A") << "a label keeps the mnemonic";
 
     set_focus(get_dlg_item(dialog, 301));
     send_message(get_dlg_item(dialog, 301), button_message::set_check, 1);

@@ -207,9 +207,10 @@ TEST_F(ControlsTest, ButtonsShowTheirNumberedBitmapFaces)
     send_message(button, button_message::set_state, 0);
     enable_window(button, false);
     face = platform::ui::testing::window_image(button);
-    QColor faded = face.pixelColor(face.rect().center());
-    EXPECT_NE(faded, QColor(Qt::red)) << "a disabled button's face fades";
-    EXPECT_GT(faded.green(), 64) << "towards the button's grey";
+    QColor faint = face.pixelColor(face.rect().center());
+    EXPECT_TRUE(faint.red() == faint.green() && faint.green() == faint.blue())
+        << "a disabled button shows its face without colour, not " << faint.name().toStdString();
+    EXPECT_GT(faint.lightness(), QColor(Qt::red).toHsl().lightness() / 2) << "and faint";
     enable_window(button, true);
 
     QImage shown = platform::ui::testing::window_image(picture);

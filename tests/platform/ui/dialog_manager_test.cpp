@@ -1,4 +1,5 @@
 #include "platform/ui/dialogs.h"
+#include "platform/ui/display_capabilities.h"
 #include "tests/support/ui_harness.h"
 #include "platform/ui/window_system.h"
 
@@ -186,4 +187,89 @@ TEST_F(DialogManagerTest, ModelessDialogGetsItsKeysOnlyThroughIsDialogMessage)
     message.word_parameter = key::tab;
     EXPECT_FALSE(is_dialog_message(dialog, message)) << "messages of other windows are not the dialog's";
     EXPECT_EQ(focused_id(), 103);
+}
+
+namespace {
+
+// Placed left of its owner, as the file selection dialog is.
+const char* const left_of_owner_template = R"(
+dialog 9202
+caption "Links"
+at -20 0
+size 120 80
+style popup caption modal-frame
+control 1   BorBtn    4  60  40 16 ""          default tabstop
+end
+)";
+
+WindowHandle owner_at(Point origin)
+{
+    WindowClass owner_class;
+    owner_class.name = "DialogOwner";
+    owner_class.procedure = default_window_procedure;
+    if (!is_class_registered(owner_class.name))
+        register_class(owner_class);
+    CreateParameters parameters;
+    parameters.class_name = owner_class.name;
+    parameters.style = style::popup;
+    parameters.rectangle = Rect{origin.x, origin.y, origin.x + 60, origin.y + 60};
+    return create_window(parameters);
+}
+
+}
+
+// Whatever the template says, every control of a dialog can be reached on the screen.
+TEST(DialogPlacementTest, ADialogThatWouldLeaveTheScreenIsMovedOntoIt)
+{
+    UiHarness harness;
+    auto errors = load_dialog_templates({left_of_owner_template});
+    ASSERT_TRUE(errors.empty()) << errors.front();
+    std::vector<Rect> screens = screen_rectangles();
+    ASSERT_FALSE(screens.empty());
+    const Rect screen = screens.front();
+    auto no_procedure = [](WindowHandle, MessageId, WordParam, LongParam) { return false; };
+
+    enum class Expected { AsPlaced, AtLeftEdge, AtRightEdge, AtBottomEdge };
+    struct Case {
+        const char* where;
+        Point owner;
+        Expected expected;
+    };
+    const Case cases[] = {
+        {"owner in the middle", {screen.left + 200, screen.top + 100}, Expected::AsPlaced},
+        {"owner at the left edge", {screen.left, screen.top + 100}, Expected::AtLeftEdge},
+        {"owner at the right edge", {screen.right - 30, screen.top + 100}, Expected::AtRightEdge},
+        {"owner at the bottom edge", {screen.left + 200, screen.bottom - 10}, Expected::AtBottomEdge},
+    };
+    for (const Case& placement : cases) {
+        SCOPED_TRACE(placement.where);
+        WindowHandle owner = owner_at(placement.owner);
+        ASSERT_TRUE(owner);
+        WindowHandle dialog = create_dialog(9202, owner, no_procedure);
+        ASSERT_TRUE(dialog);
+        Rect shown = get_window_rect(dialog);
+        EXPECT_GE(shown.left, screen.left);
+        EXPECT_GE(shown.top, screen.top);
+        EXPECT_LE(shown.right, screen.right);
+        EXPECT_LE(shown.bottom, screen.bottom);
+        Point origin = client_to_screen(owner, Point{0, 0});
+        switch (placement.expected) {
+        case Expected::AsPlaced:
+            EXPECT_LT(shown.left, origin.x) << "left of its owner, as the template says";
+            EXPECT_EQ(shown.top, origin.y);
+            break;
+        case Expected::AtLeftEdge:
+            EXPECT_EQ(shown.left, screen.left);
+            EXPECT_EQ(shown.top, origin.y);
+            break;
+        case Expected::AtRightEdge:
+            EXPECT_EQ(shown.right, screen.right);
+            break;
+        case Expected::AtBottomEdge:
+            EXPECT_EQ(shown.bottom, screen.bottom);
+            break;
+        }
+        destroy_window(dialog);
+        destroy_window(owner);
+    }
 }

@@ -1,7 +1,10 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/controls/list_box.h"
 #include "tests/support/ui_harness.h"
+#include "platform/ui/internal/window_internals.h"
 #include "platform/ui/window_system.h"
+
+#include <QAccessible>
 
 #include <gtest/gtest.h>
 
@@ -263,4 +266,47 @@ TEST_F(ListBoxTest, AFullBoxRefusesMoreTextWithLackOfSpace)
     // Room comes back when entries go.
     list_delete_string(box, 0);
     EXPECT_GE(list_add_string(box, line), 0);
+}
+
+namespace {
+
+const char* const tab_lists_template = R"(
+dialog 9102
+caption "Zeilen"
+size 260 80
+style popup caption
+control 310 LISTBOX   4 4 120 70 "" sort border
+control 311 LISTBOX 130 4 120 70 "" sort use-tabstops border
+end
+)";
+
+}
+
+// A line of the program's file lists carries the full path in the DOS character
+// set after a tab, for the program only: without tab stops the list shows, and
+// a screen reader reads, the line up to its tab.
+TEST(ListLines, ALineIsShownUpToItsTabUnlessTheBoxHasTabStops)
+{
+    UiHarness harness;
+    auto errors = load_dialog_templates({tab_lists_template});
+    ASSERT_TRUE(errors.empty()) << errors.front();
+    WindowHandle dialog = create_dialog(9102, {}, [](WindowHandle, MessageId, WordParam, LongParam) { return false; });
+    ASSERT_TRUE(dialog);
+    show_window(dialog, Show::Show);
+    const std::string line = "B\xDC" "CHER\\LISTE.TXT        12    \tC:\\B\x81" "CHER\\LISTE.TXT";
+    for (int id : {310, 311})
+        ASSERT_GE(list_add_string(get_dlg_item(dialog, id), line), 0);
+    harness.pump();
+
+    auto shown_line = [&](int id) {
+        QAccessibleInterface* list = QAccessible::queryAccessibleInterface(widget_of(get_dlg_item(dialog, id)));
+        return list && list->childCount() == 1 ? list->child(0)->text(QAccessible::Name).toStdString() : std::string();
+    };
+    EXPECT_EQ(shown_line(310), "BÜCHER\\LISTE.TXT        12    ");
+    EXPECT_EQ(shown_line(311).substr(0, 32), "BÜCHER\\LISTE.TXT        12    \t")
+        << "a box with tab stops shows all of it";
+    std::string kept;
+    EXPECT_EQ(list_get_text(get_dlg_item(dialog, 310), 0, kept), static_cast<MessageResult>(line.size()));
+    EXPECT_EQ(kept, line) << "the program reads the whole line";
+    destroy_window(dialog);
 }
