@@ -348,11 +348,23 @@ TEST_F(FileCopying, DestinationKeepsTheSourceDateAndTime)
         ASSERT_EQ(file->set_date_time(stamp), platform::DosError::None);
         ASSERT_TRUE(file->close());
     }
-    ASSERT_EQ(copy_step("1:A.TXT", "0:", events), 0);
-    platform::FileFind find;
-    platform::FindEntry copied;
-    ASSERT_EQ(find.first("C:\\TARGET\\A.TXT", 0, copied), platform::DosError::None);
-    EXPECT_EQ(copied.date_time, stamp);
+    // Also when the finished file has to be copied to the target's file system, under a name.
+    for (bool other_file_system : { false, true }) {
+        SCOPED_TRACE(other_file_system);
+        platform::faults::Plan plan;
+        plan.cross_device_rename = other_file_system;
+        plan.no_unnamed_files = other_file_system;
+        platform::faults::install(plan);
+        ASSERT_EQ(copy_step("1:A.TXT", "0:", events), 0);
+        platform::faults::clear();
+        platform::FileFind find;
+        platform::FindEntry copied;
+        ASSERT_EQ(find.first("C:\\TARGET\\A.TXT", 0, copied), platform::DosError::None);
+        EXPECT_EQ(copied.date_time, stamp);
+        EXPECT_EQ(ScratchDrive::read(drive.root() / "TARGET" / "A.TXT"), "old file");
+        EXPECT_EQ(target_names(), std::vector<std::string> { "A.TXT" });
+        expect_no_leftovers();
+    }
 }
 
 TEST_F(FileCopying, BufferHalvesUnderMemoryPressure)
@@ -412,9 +424,11 @@ TEST_F(FileCopying, FailedCopyLeavesTheTargetAsItWas)
         { "source unreadable", [](auto& plan) { plan.unreadable_path_suffix = "DISK1/A.TXT"; }, "error 30 C:\\DISK1\\A.TXT" },
         { "flush fails", [](auto& plan) { plan.failed_flush_at = 1; }, "error 29 C:\\TARGET\\A.TXT" },
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
+    for (const auto& c : cases)
+    for (bool named : { false, true }) {
+        SCOPED_TRACE(std::string(c.what) + (named ? ", named unfinished file" : ""));
         platform::faults::Plan plan;
+        plan.no_unnamed_files = named;
         c.fault(plan);
         platform::faults::install(plan);
         FakeCopyEvents step_events;
