@@ -1,0 +1,163 @@
+#include "installer/file_copying.h"
+
+#include "installer/copy_buffer.h"
+#include "installer/copy_events.h"
+#include "installer/script_paths.h"
+
+#include "platform/files/drives.h"
+#include "platform/files/file.h"
+#include "platform/files/file_attributes.h"
+#include "platform/files/file_find.h"
+#include "platform/files/temp_file.h"
+#include "platform/text_and_time/charset.h"
+
+#include <cstdint>
+#include <span>
+
+namespace installer {
+
+namespace {
+
+using platform::DosError;
+
+// Normal, read-only and system files; hidden files and directories are not copied.
+constexpr std::uint8_t find_mask = platform::attribute::read_only | platform::attribute::system;
+constexpr std::string_view temp_prefix = "VXI";
+
+struct FileOutcome {
+    int code = copy_result::done;
+    bool at_destination = false;
+};
+
+FileOutcome source_failure(DosError error) { return { platform::code(error), false }; }
+FileOutcome destination_failure(DosError error)
+{
+    // A file that does not fit is a write fault, whichever step ran out of room.
+    bool no_room = error == DosError::DiskFull || error == DosError::WriteFault;
+    return { no_room ? copy_result::write_fault : platform::code(error), true };
+}
+
+// The text behind the first "." is "sys": the file may be stored as X.SY$.
+bool may_be_stored_as_sy_dollar(std::string_view path)
+{
+    std::size_t dot = path.find('.');
+    if (dot == std::string_view::npos || path.size() - dot - 1 != 3)
+        return false;
+    return platform::ansi_lower(path.substr(dot + 1)) == "sys";
+}
+
+bool has_wildcards(std::string_view name)
+{
+    return name.find_first_of("*?") != std::string_view::npos;
+}
+
+// Closes and removes an unfinished destination file on every path.
+class UnfinishedFile {
+public:
+    explicit UnfinishedFile(platform::File& file) : m_file(file) {}
+    ~UnfinishedFile() { (void)platform::discard_temp_file(m_file); }
+    UnfinishedFile(const UnfinishedFile&) = delete;
+    UnfinishedFile& operator=(const UnfinishedFile&) = delete;
+
+private:
+    platform::File& m_file;
+};
+
+FileOutcome copy_file(const std::string& source_path, const std::string& destination_path,
+                      std::span<std::uint8_t> buffer)
+{
+    auto source = platform::File::open(source_path, platform::OpenMode::Read);
+    if (!source)
+        return source_failure(source.error());
+    auto date_time = source->date_time();
+    if (!date_time)
+        return source_failure(date_time.error());
+
+    // A read-only file is not overwritten, as creating it over one is refused.
+    if (auto attributes = platform::get_file_attributes(destination_path);
+        attributes && (*attributes & (platform::attribute::read_only | platform::attribute::directory)))
+        return destination_failure(DosError::AccessDenied);
+    auto full_destination = platform::full_dos_path(destination_path);
+    if (!full_destination)
+        return destination_failure(full_destination.error());
+    auto written = platform::create_unnamed_temp_file(full_destination->front(), temp_prefix);
+    if (!written)
+        return destination_failure(written.error());
+    UnfinishedFile unfinished(*written);
+
+    for (;;) {
+        std::int64_t count = source->read(buffer);
+        if (count < 0)
+            return source_failure(DosError::ReadFault);
+        if (count == 0)
+            break;
+        if (written->write(buffer.first(static_cast<std::size_t>(count))) != count)
+            return { copy_result::write_fault, true };
+    }
+    if (written->set_date_time(*date_time) != DosError::None)
+        return { copy_result::write_fault, true };
+    if (DosError placed = platform::put_temp_file_in_place(*written, *full_destination); placed != DosError::None)
+        return destination_failure(placed);
+    return {};
+}
+
+}
+
+int copy_spec(std::string_view source_path, std::string_view destination_directory, std::string* failed_destination)
+{
+    if (!acquire_copy_buffer())
+        return copy_result::no_buffer;
+    struct Release {
+        ~Release() { release_copy_buffer(); }
+    } release;
+
+    const std::string source = platform::ansi_to_oem(source_path);
+    const std::string target_directory = platform::ansi_to_oem(destination_directory);
+
+    platform::FileFind find;
+    platform::FindEntry match;
+    std::string pattern = source;
+    bool stored_variant = false;
+    DosError found = DosError::FileNotFound;
+    if (may_be_stored_as_sy_dollar(source)) {
+        std::string variant = source;
+        variant.back() = '$';
+        found = find.first(variant, find_mask, match);
+        if (found == DosError::None) {
+            pattern = variant;
+            stored_variant = true;
+        }
+    }
+    if (found != DosError::None)
+        found = find.first(source, find_mask, match);
+    if (found == DosError::PathNotFound)
+        return copy_result::path_not_found;
+    if (found != DosError::None)
+        return copy_result::no_match;
+
+    std::string source_directory = pattern;
+    cut_to_directory(source_directory);
+    do {
+        std::string from = source_directory;
+        join_path(from, match.name);
+        std::string stored_name = match.name;
+        if (stored_variant) {
+            // X.SY$ on the disk becomes X.SYS in the target.
+            if (has_wildcards(name_part(source)))
+                stored_name.back() = source.back();
+            else
+                stored_name = name_part(source);
+        }
+        std::string to = target_directory;
+        join_path(to, stored_name);
+        FileOutcome outcome = copy_file(from, to, copy_buffer());
+        if (outcome.code != copy_result::done) {
+            if (outcome.at_destination && failed_destination)
+                *failed_destination = platform::oem_to_ansi(to);
+            return outcome.code;
+        }
+    } while (find.next(match) == DosError::None);
+    return copy_result::done;
+}
+
+}
