@@ -21,10 +21,8 @@
 
 // A directory of 20,000 files listed into the main dialog's file list (list
 // 300, with the main dialog's call and kinds of file) beside reading all of
-// its names with find first / find next and sorting them, in the same run.
-// A list box holds 64 KByte of text, some 5,000 such names, and the listing
-// ends when it is full; so a directory of 5,000 files, which fits, is
-// measured the same way.
+// its names with find first / find next and sorting them, in the same run;
+// and the same for a directory of 5,000 files.
 namespace {
 
 namespace fs = std::filesystem;

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Runs bench_directory_listing and sets its medians side by side: a directory
 # of 20,000 files listed into the main dialog's file list against reading and
-# sorting its names without a list box, and the same for 5,000 files, which
-# fit into the list. Goal: at most 3 times.
+# sorting its names without a list box, and the same for 5,000 files. Goal: at
+# most 3 times.
 # Usage: bench/directory_listing.sh [build directory]   (default build/release)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -22,7 +22,7 @@ print("Medians of five runs, milliseconds")
 for files in (20000, 5000):
     listing, reading = medians[f"BM_ListIntoMainDialog/{files}"], medians[f"BM_ReadAndSortNames/{files}"]
     print(f"directory of {files} files:")
-    print(f"  list 300 of the main dialog {listing:8.2f}   ({entries[f'BM_ListIntoMainDialog/{files}']:.0f} entries; the list holds 64 KByte of text)")
+    print(f"  list 300 of the main dialog {listing:8.2f}   ({entries[f'BM_ListIntoMainDialog/{files}']:.0f} entries)")
     print(f"  read and sort the names     {reading:8.2f}   ({entries[f'BM_ReadAndSortNames/{files}']:.0f} names)")
     print(f"  ratio {listing / reading:.2f} (goal <= 3)")
 PYTHON

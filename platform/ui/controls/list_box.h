@@ -14,9 +14,12 @@
 
 namespace platform::ui {
 
-// The room of one list box: its texts with their terminators share 64 KByte,
-// as in the old platform's list box.
-constexpr std::size_t list_text_capacity = 0xFFF0;
+// The room of one list box. Indices travel in 16-bit message words, so a box
+// holds at most 32767 lines. The old platform's boxes also shared 64 KByte of
+// text, which cut a listing of a few thousand files short without a word; here
+// the texts share 16 MiB, so the line count is what fills a box of file names.
+constexpr std::size_t list_line_capacity = 0x7FFF;
+constexpr std::size_t list_text_capacity = 16 * 1024 * 1024;
 
 // Sorted boxes put the text in its place (the platform's order ignoring
 // case); others at the end. Returns the index.

@@ -120,7 +120,7 @@ QString shown_text(const WindowRecord& record, std::string_view text)
 MessageResult insert_string(ListBox& box, int index, std::string_view text)
 {
     ListState& list = box.list;
-    if (list.used_bytes + text.size() + 1 > list_text_capacity || list.items.size() >= 0x7FFF) {
+    if (list.used_bytes + text.size() + 1 > list_text_capacity || list.items.size() >= list_line_capacity) {
         notify_parent(box.window(), notification::list_error_space);
         return list_error_space;
     }

@@ -244,28 +244,43 @@ TEST_F(ListBoxTest, ExtendedSelectionFollowsShiftAndControl)
     EXPECT_EQ(selection_changes(extended_list).size(), 5u) << "keys change the selection as clicks do";
 }
 
-TEST_F(ListBoxTest, AFullBoxRefusesMoreTextWithLackOfSpace)
+TEST_F(ListBoxTest, AFullBoxRefusesMoreLinesWithLackOfSpace)
 {
-    WindowHandle box = list(single_list);
-    std::string line(199, 'x');
-    MessageResult result = 0;
-    int added = 0;
-    while (added < 1000) {
-        line[0] = static_cast<char>('a' + added % 26);
-        result = list_add_string(box, line);
-        if (result < 0)
-            break;
-        ++added;
-    }
-    EXPECT_EQ(result, list_error_space);
-    EXPECT_EQ(added, static_cast<int>(list_text_capacity / 200));
-    EXPECT_EQ(list_get_count(box), added);
-    ASSERT_FALSE(notifications.empty());
-    EXPECT_EQ(notifications.back(), (Notification{single_list, notification::list_error_space}));
+    // A box fills by its line count with names of files (a listing of 20,000 files fits whole),
+    // and by its text only with very long lines.
+    struct Filling {
+        std::size_t line_length;
+        std::size_t lines_that_fit;
+    };
+    const Filling fillings[] = {
+        {40, list_line_capacity},
+        {65535, list_text_capacity / 65536},
+    };
+    for (const Filling& filling : fillings) {
+        SCOPED_TRACE("lines of " + std::to_string(filling.line_length) + " bytes");
+        WindowHandle box = list(single_list);
+        list_reset_content(box);
+        notifications.clear();
+        std::string line(filling.line_length, 'x');
+        MessageResult result = 0;
+        std::size_t added = 0;
+        while (added <= filling.lines_that_fit) {
+            result = list_insert_string(box, -1, line);
+            if (result < 0)
+                break;
+            ++added;
+        }
+        EXPECT_EQ(result, list_error_space);
+        EXPECT_EQ(added, filling.lines_that_fit);
+        EXPECT_EQ(list_get_count(box), static_cast<int>(added));
+        ASSERT_FALSE(notifications.empty());
+        EXPECT_EQ(notifications.back(), (Notification{single_list, notification::list_error_space}));
 
-    // Room comes back when entries go.
-    list_delete_string(box, 0);
-    EXPECT_GE(list_add_string(box, line), 0);
+        // Room comes back when entries go.
+        list_delete_string(box, 0);
+        EXPECT_GE(list_insert_string(box, -1, line), 0);
+        list_reset_content(box);
+    }
 }
 
 namespace {
