@@ -96,7 +96,11 @@ FileOutcome copy_file(const std::string& source_path, const std::string& destina
     }
     if (written->set_date_time(*date_time) != DosError::None)
         return { copy_result::write_fault, true };
-    if (DosError placed = platform::put_temp_file_in_place(*written, *full_destination); placed != DosError::None)
+    // The programs of the distribution stay programs that can be started.
+    const auto content = platform::is_program_file(source_path) ? platform::PlacedContent::Program
+                                                                 : platform::PlacedContent::Data;
+    if (DosError placed = platform::put_temp_file_in_place(*written, *full_destination, {}, content);
+        placed != DosError::None)
         return destination_failure(placed);
     return {};
 }

@@ -42,7 +42,8 @@ DosError name_in_place(int file, const std::string& host_path, const HostDescrip
 
 }
 
-DosError put_temp_file_in_place(File& file, std::string_view target_dos_path, const std::function<bool()>& cancelled)
+DosError put_temp_file_in_place(File& file, std::string_view target_dos_path, const std::function<bool()>& cancelled,
+                                 PlacedContent content)
 {
     const int descriptor = FileFromDescriptor::descriptor_of(file);
     if (descriptor < 0)
@@ -63,6 +64,8 @@ DosError put_temp_file_in_place(File& file, std::string_view target_dos_path, co
     // The engines' new files are private while they are made; in place they get
     // the target's permissions, or those of any file the user creates.
     mode_t mode = target->exists ? (target->status.st_mode & 07777) : user_file_mode();
+    if (content == PlacedContent::Program)
+        mode |= (mode & 0444) >> 2;
     if (::fchmod(descriptor, mode) != 0)
         return dos_error_from_errno(errno);
     source.st_mode = (source.st_mode & ~mode_t(07777)) | mode;

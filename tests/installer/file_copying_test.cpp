@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace installer;
@@ -365,6 +366,26 @@ TEST_F(FileCopying, DestinationKeepsTheSourceDateAndTime)
         EXPECT_EQ(target_names(), std::vector<std::string> { "A.TXT" });
         expect_no_leftovers();
     }
+}
+
+TEST_F(FileCopying, ProgramsStayProgramsAndDataStaysData)
+{
+    use_script("");
+    put("DISK1/VORLEX20", "program");
+    put("DISK1/README.TXT", "text");
+    fs::permissions(host("DISK1/VORLEX20"), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec
+                                                | fs::perms::others_read | fs::perms::others_exec);
+    ASSERT_EQ(copy_step("1:*", "0:", events), 0);
+    const fs::perms run = fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
+    fs::perms program = fs::status(drive.root() / "TARGET" / "VORLEX20").permissions();
+    fs::perms data = fs::status(drive.root() / "TARGET" / "README.TXT").permissions();
+    EXPECT_NE(program & fs::perms::owner_exec, fs::perms::none) << "the installed program can be started";
+    for (auto [read, execute] : { std::pair{ fs::perms::owner_read, fs::perms::owner_exec },
+                                  std::pair{ fs::perms::group_read, fs::perms::group_exec },
+                                  std::pair{ fs::perms::others_read, fs::perms::others_exec } })
+        EXPECT_EQ((program & read) != fs::perms::none, (program & execute) != fs::perms::none)
+            << "execute permission exactly where it can be read";
+    EXPECT_EQ(data & run, fs::perms::none);
 }
 
 TEST_F(FileCopying, BufferHalvesUnderMemoryPressure)
