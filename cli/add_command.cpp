@@ -24,8 +24,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::array add_options { OptionSpec { "--des" }, OptionSpec { "--zuvore" }, OptionSpec { "-r" },
-                                   OptionSpec { "--force" } };
+constexpr std::array add_options {
+    OptionSpec { "--des", false, {}, {}, "mit DES verschlüsseln (Vorgabe)" },
+    OptionSpec { "--zuvore", false, {}, {}, "mit der Stromchiffre Z-Uvore verschlüsseln" },
+    OptionSpec { "-r", false, {}, {}, "Verzeichnisse mit allen Dateien darunter aufnehmen" },
+    OptionSpec { "--force", false, {}, {}, "eine Datei, die kein Archiv ist, durch ein neues Archiv ersetzen" },
+};
 
 struct Selection {
     std::vector<std::string> names;
@@ -38,6 +42,13 @@ class AddCommand : public Command {
 public:
     std::string_view name() const override { return "add"; }
     std::string_view synopsis() const override { return "add [--des | --zuvore] [-r] [--force] ARCHIV DATEI..."; }
+    std::string_view summary() const override { return "Dateien verschlüsselt in ein Archiv aufnehmen"; }
+    std::string_view description() const override
+    {
+        return "Verschlüsselt jede DATEI einzeln in ARCHIV; Mitglieder gleichen Namens werden ersetzt.\n"
+               "Das Passwort wird am Terminal zweimal erfragt oder aus der ersten Zeile der\n"
+               "Standardeingabe gelesen.";
+    }
     std::span<const OptionSpec> options() const override { return add_options; }
     std::size_t minimum_operands() const override { return 2; }
 

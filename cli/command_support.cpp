@@ -1,5 +1,6 @@
 #include "cli/command_support.h"
 
+#include "cli/help_text.h"
 #include "cli/host_paths.h"
 #include "cli/printable_text.h"
 
@@ -9,7 +10,8 @@ namespace cli {
 
 int usage_error(ConsoleSession& session, const Command& command, std::string_view problem)
 {
-    session.terminal().write_error(printable(problem) + "\nAufruf: vorlex-cli " + std::string(command.synopsis()) + "\n");
+    session.terminal().write_error(printable(problem) + "\nAufruf: vorlex-cli " + std::string(command.synopsis()) + "\n"
+                                   + help_hint(&command));
     return exit_usage;
 }
 

@@ -21,8 +21,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::array extract_options { OptionSpec { "-C", true }, OptionSpec { "--flat" },
-                                       OptionSpec { "--overwrite", true }, OptionSpec { "--no-password-check" } };
+constexpr std::array extract_options {
+    OptionSpec { "-C", true, {}, "VERZEICHNIS", "dorthin auspacken (Vorgabe: das aktuelle Verzeichnis)" },
+    OptionSpec { "--flat", false, {}, {}, "alle Dateien direkt ins Ziel, ohne Unterverzeichnisse" },
+    OptionSpec { "--overwrite", true, "ask|all|never", {},
+                 "vorhandene Dateien: fragen (Vorgabe), alle oder keine überschreiben" },
+    OptionSpec { "--no-password-check", false, {}, {}, "auch Mitglieder mit unerwarteten Füllbytes schreiben" },
+};
 
 struct Member {
     std::string name;   // OEM
@@ -51,6 +56,13 @@ public:
         return "extract [-C VERZEICHNIS] [--flat] [--overwrite=ask|all|never] [--no-password-check] ARCHIV "
                "[MITGLIED...]";
     }
+    std::string_view summary() const override { return "Mitglieder entschlüsseln und auspacken"; }
+    std::string_view description() const override
+    {
+        return "Entschlüsselt alle Mitglieder von ARCHIV oder die genannten (Namen wie list sie\n"
+               "hinter dem Tabulator zeigt; * und ? als Platzhalter). Das Passwort wird einmal\n"
+               "erfragt oder aus der ersten Zeile der Standardeingabe gelesen.";
+    }
     std::span<const OptionSpec> options() const override { return extract_options; }
     std::size_t minimum_operands() const override { return 1; }
 
@@ -58,7 +70,7 @@ public:
     {
         auto policy = question_policy_named(arguments.value("--overwrite").value_or("ask"));
         if (!policy)
-            return usage_error(session, *this, "--overwrite erwartet ask, all oder never.");
+            return usage_error(session, *this, "--overwrite: erwartet ask, all oder never");
         std::string target_operand = arguments.value("-C").value_or(".");
         std::error_code error;
         if (!fs::is_directory(absolute_host_path(target_operand, session.working_directory()), error))

@@ -52,7 +52,8 @@ TEST_F(CancelTest, CtrlCDuringTheCopyKeepsTheOldArchiveAndRemovesTheCopy)
     add->signal(SIGINT);
     add->resume();
 
-    EXPECT_EQ(add->wait(), 1) << add->errors();
+    EXPECT_EQ(add->wait(), 130) << add->errors();
+    EXPECT_TRUE(add->errors().ends_with("Abgebrochen.\n")) << add->errors();
     EXPECT_EQ(read(archive()), before);
     EXPECT_EQ(names_beside_archive(), std::vector<std::string> { "x.vx2" });
     EXPECT_TRUE(temporary_files().empty());
