@@ -15,6 +15,13 @@ int usage_error(ConsoleSession& session, const Command& command, std::string_vie
     return exit_usage;
 }
 
+int usage_error(ConsoleSession& session, const Command& command, const std::vector<std::string>& problems)
+{
+    for (std::size_t i = 0; i + 1 < problems.size(); ++i)
+        session.terminal().write_error(printable(problems[i]) + "\n");
+    return usage_error(session, command, problems.empty() ? std::string_view() : std::string_view(problems.back()));
+}
+
 std::optional<std::string> dos_path_of_operand(ConsoleSession& session, std::string_view operand)
 {
     auto dos = dos_path_of(absolute_host_path(operand, session.working_directory()));

@@ -9,6 +9,7 @@
 #include "engine/archive/name_matching.h"
 #include "platform/text_and_time/charset.h"
 #include "state/list_line.h"
+#include "state/messages.h"
 #include "state/operation_state.h"
 #include "state/settings.h"
 
@@ -46,6 +47,37 @@ std::vector<Member> list_members(const std::string& archive)
     engine::archive_operation('L', archive, {}, {});
     state.member_list = nullptr;
     return members;
+}
+
+// The file named by the engine's question before an existing file is overwritten (Windows
+// character set): the text between the question's lead and its end, which a long name may have
+// cut off. The whole text when it is not that question.
+std::string file_of_overwrite_question(const std::string& text)
+{
+    auto lead = state::load_string(state::message::file_named);
+    auto tail = state::load_string(state::message::exists_overwrite);
+    if (!lead || !tail || !text.starts_with(*lead))
+        return text;
+    const std::string rest = text.substr(lead->size());
+    for (std::size_t length = 0; length <= rest.size(); ++length) {
+        std::string built = *lead + rest.substr(0, length) + *tail;
+        if (built.size() > text.size())
+            built.resize(text.size());
+        if (built == text)
+            return rest.substr(0, length);
+    }
+    return rest;
+}
+
+// Nothing is skipped silently: each existing file kept is named; kept because there was no
+// terminal to ask on, it counts as a failure, as the user did not choose it.
+void report_kept_file(ConsoleSession& session, const std::string& question, bool chosen)
+{
+    std::string name = platform::ansi_to_utf8(file_of_overwrite_question(question));
+    if (chosen)
+        session.note(name + ": existiert schon und bleibt unverändert.");
+    else
+        session.report(name + ": existiert schon und bleibt unverändert (kein Terminal zum Fragen).");
 }
 
 class ExtractCommand : public Command {
@@ -121,6 +153,9 @@ public:
         if (arguments.has("--flat"))
             state::settings().CD = 0;
         session.ui().set_question_policy(*policy);
+        session.ui().on_declined_question([&session](const std::string& question, bool chosen) {
+            report_kept_file(session, question, chosen);
+        });
         state.ask_overwrite = *policy != QuestionPolicy::All;
         // The way to a member whose pad bytes look wrong, for a file that changed length while it was encrypted.
         state.password_check = !arguments.has("--no-password-check");

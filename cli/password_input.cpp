@@ -39,13 +39,6 @@ int read_session_password(Terminal& terminal, bool confirm)
         return typed ? -1 : refuse(state::message::password_missing);
     if (password->empty())
         return refuse(state::message::password_missing);
-    if (typed && confirm) {
-        std::optional<platform::SecretText> confirmation = secret_line(terminal.ask_line("Bestätigung: ", false));
-        if (!confirmation)
-            return -1;
-        if (*confirmation != *password)
-            return refuse(state::message::passwords_differ);
-    }
     // A character turned into "?" would make another password, one that many others also give.
     auto converted = platform::utf8_to_ansi(password->text());
     if (!converted) {
@@ -54,8 +47,18 @@ int read_session_password(Terminal& terminal, bool confirm)
         return -1;
     }
     auto ansi = platform::SecretText::taken_from(std::move(*converted));
-    if (ansi.size() > longest_password)
-        return refuse(state::message::passwords_differ);
+    // Told as what it is before a confirmation is asked for, not as two passwords that differ.
+    if (ansi.size() > longest_password) {
+        terminal.write_error("Fehler: Das Passwort hat höchstens 8 Zeichen !\n");
+        return -1;
+    }
+    if (typed && confirm) {
+        std::optional<platform::SecretText> confirmation = secret_line(terminal.ask_line("Bestätigung: ", false));
+        if (!confirmation)
+            return -1;
+        if (*confirmation != *password)
+            return refuse(state::message::passwords_differ);
+    }
     state::operation_state().session_password = std::move(ansi);
     return 0;
 }

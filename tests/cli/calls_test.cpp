@@ -71,3 +71,25 @@ TEST_F(CallTest, RefusedCallsSayWhyAndPointToTheHelp)
 }
 
 }
+
+namespace {
+
+TEST_F(CallTest, AddTellsEveryUnusableNameBeforeItChangesAnything)
+{
+    write(work() / "good.txt", "gut");
+    write(work() / "dir" / "inner.txt", "innen");
+    write(base() / "outside.txt", "draußen");
+    write(work() / "x.vx2", "kein Archiv");
+    auto add = start({ "add", "--force", "x.vx2", "missing.txt", "good.txt", "dir", "../outside.txt", "gone.txt" },
+                     "pw\n");
+    EXPECT_EQ(add->wait(), 2);
+    EXPECT_EQ(add->errors(), "missing.txt: Datei nicht gefunden.\n"
+                             "dir: ist ein Verzeichnis (Unterverzeichnisse mit -r).\n"
+                             "../outside.txt: liegt nicht unter dem aktuellen Verzeichnis.\n"
+                             "gone.txt: Datei nicht gefunden.\n"
+                             "Aufruf: vorlex-cli add [--des | --zuvore] [-r] [--force] ARCHIV DATEI...\n"
+                             "Mehr mit »vorlex-cli add --help«.\n");
+    EXPECT_EQ(read(work() / "x.vx2"), "kein Archiv");
+}
+
+}
