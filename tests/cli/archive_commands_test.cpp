@@ -179,6 +179,18 @@ TEST_F(ArchiveCommands, ExtractionHonoursFlatAndTheOverwriteAnswer)
     }
 }
 
+TEST_F(ArchiveCommands, AKeptFileIsNamedWholeEvenWhenTheQuestionWasCutShort)
+{
+    // The engine's question holds at most 255 characters: a long name leaves no room for its end.
+    const std::string long_name = std::string(220, 'n') + ".txt";
+    write(work() / long_name, "lang");
+    write(work() / "a b.txt", "mit Leerzeichen");
+    ASSERT_EQ(run({ "add", "x.vx2", long_name, "a b.txt" }), 0) << terminal.errors;
+    EXPECT_EQ(run({ "extract", "--overwrite=never", "x.vx2" }), 0) << terminal.errors;
+    EXPECT_EQ(terminal.errors, long_name + ": existiert schon und bleibt unverändert.\n"
+                                           "a b.txt: existiert schon und bleibt unverändert.\n");
+}
+
 TEST_F(ArchiveCommands, NamedMembersAreExtractedAndMissingOnesReported)
 {
     write(work() / "a.txt", "a");
