@@ -1,5 +1,6 @@
 # Bash completion of vorlex-cli: commands, options, option values, archives
-# (*.vx2) for the archive operand, files and directories for the others.
+# (*.vx2) for the archive operand, the archive's members for extract, files
+# and directories for the other operands.
 # Installed as share/bash-completion/completions/vorlex-cli; it needs
 # nothing from the bash-completion package.
 
@@ -31,6 +32,19 @@ _vorlex_cli_archives()
         elif [[ ${name,,} == *.vx2 ]]; then
             COMPREPLY+=("$name")
         fi
+    done
+}
+
+# Members of the archive (as list shows them behind the tab) that begin with the word, quoted for the shell.
+_vorlex_cli_members()
+{
+    local archive=$1 word=$2 name
+    word=${word#\'}
+    word=${word#\"}
+    [[ -f $archive ]] || return
+    local IFS=$'\n'
+    for name in $("${COMP_WORDS[0]}" list -- "$archive" 2>/dev/null | cut -f2-); do
+        [[ $name == "$word"* ]] && COMPREPLY+=("$(printf '%q' "$name")")
     done
 }
 
@@ -77,7 +91,7 @@ _vorlex_cli()
     esac
 
     # Operands before this word; options and their values are not counted, and "--" ends the options.
-    local operands=0 ended= i word
+    local operands=0 ended= i word archive=
     for ((i = 2; i < COMP_CWORD; i++)); do
         word=${COMP_WORDS[i]}
         if [[ -z $ended && $word == -- ]]; then
@@ -89,7 +103,7 @@ _vorlex_cli()
         elif [[ -z $ended && $word == -* ]]; then
             :
         else
-            ((operands++))
+            ((operands++ == 0)) && archive=$word
         fi
     done
 
@@ -105,6 +119,9 @@ _vorlex_cli()
         return
     fi
     case $command in
+        extract)
+            _vorlex_cli_members "$archive" "$cur"
+            ;;
         add | wipe)
             local IFS=$'\n'
             COMPREPLY=($(compgen -f -- "$cur"))

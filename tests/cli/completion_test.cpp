@@ -1,4 +1,4 @@
-#include "tests/cli/console_fixture.h"
+#include "tests/cli/console_process.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -34,7 +34,9 @@ protected:
                       "COMP_CWORD=" + std::to_string(words.size() - 1) + "\n"
                       "_vorlex_cli\n"
                       "printf '%s\\n' \"${COMPREPLY[@]}\"\n");
-        const std::string command = "cd '" + work().string() + "' && bash --norc --noprofile '" + script.string() + "' 2>&1";
+        // The program itself is asked for the members of an archive.
+        const std::string command = "cd '" + work().string() + "' && PATH='" + console_process::program().parent_path().string()
+                                    + "':\"$PATH\" bash --norc --noprofile '" + script.string() + "' 2>&1";
         std::string output;
         if (FILE* pipe = popen(command.c_str(), "r")) {
             char buffer[4096];
@@ -54,6 +56,10 @@ protected:
 
 TEST_F(Completion, CommandsOptionsValuesAndArchives)
 {
+    write(work() / "mai.txt", "Mai");
+    write(work() / "sub" / "a b.txt", "Leerzeichen");
+    ASSERT_EQ(run({ "add", "post.vx2", "mai.txt", "sub/a b.txt" }), 0) << terminal.errors;
+
     using Words = std::vector<std::string>;
     struct Case {
         Words words;
@@ -71,15 +77,20 @@ TEST_F(Completion, CommandsOptionsValuesAndArchives)
         { { "vorlex-cli", "wipe", "--readonly", "=", "n" }, { "never" } },
         { { "vorlex-cli", "wipe", "--readonly", "=" }, { "all", "ask", "never" } },
         { { "vorlex-cli", "extract", "--overwrite", "" }, { "all", "ask", "never" } },
-        { { "vorlex-cli", "extract", "-C", "" }, { "ablage" } },
+        { { "vorlex-cli", "extract", "-C", "" }, { "ablage", "sub" } },
         // The archive operand: archives and directories, whatever options stand before it.
-        { { "vorlex-cli", "list", "" }, { "ALT.VX2", "ablage/", "briefe.vx2" } },
+        { { "vorlex-cli", "list", "" }, { "ALT.VX2", "ablage/", "briefe.vx2", "post.vx2", "sub/" } },
         { { "vorlex-cli", "extract", "-C", "ablage", "--overwrite", "all", "b" }, { "briefe.vx2" } },
         { { "vorlex-cli", "add", "-r", "ablage/" }, { "ablage/mai.vx2" } },
         // Behind the archive, add takes any file.
         { { "vorlex-cli", "add", "briefe.vx2", "b" }, { "brief.txt", "briefe.vx2" } },
         { { "vorlex-cli", "wipe", "b" }, { "brief.txt", "briefe.vx2" } },
         { { "vorlex-cli", "verify", "briefe.vx2", "" }, {} },
+        // Behind the archive, extract takes its members, quoted for the shell.
+        { { "vorlex-cli", "extract", "-C", "ablage", "post.vx2", "" }, { "mai.txt", "sub\\\\a\\ b.txt" } },
+        { { "vorlex-cli", "extract", "post.vx2", "s" }, { "sub\\\\a\\ b.txt" } },
+        { { "vorlex-cli", "extract", "post.vx2", "mai.txt", "x" }, {} },
+        { { "vorlex-cli", "extract", "missing.vx2", "" }, {} },
         { { "vorlex-cli", "pack", "" }, {} },
     };
     for (const Case& c : cases)
