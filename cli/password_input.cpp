@@ -1,5 +1,7 @@
 #include "cli/password_input.h"
 
+#include "cli/cancel_request.h"
+
 #include "platform/memory/secret_text.h"
 #include "platform/text_and_time/charset.h"
 #include "state/messages.h"
@@ -35,8 +37,9 @@ int read_session_password(Terminal& terminal, bool confirm)
     bool typed = terminal.input_is_terminal();
     std::optional<platform::SecretText> password =
         secret_line(typed ? terminal.ask_line("Passwort: ", false) : terminal.read_input_line());
+    // A read ended by a cancel is no missing password: the cancel is told instead.
     if (!password)
-        return typed ? -1 : refuse(state::message::password_missing);
+        return typed || cancel_requested() ? -1 : refuse(state::message::password_missing);
     if (password->empty())
         return refuse(state::message::password_missing);
     // A character turned into "?" would make another password, one that many others also give.
