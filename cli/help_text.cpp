@@ -50,8 +50,8 @@ std::string program_help(const std::vector<std::unique_ptr<Command>>& commands)
 
 std::string command_help(const Command& command)
 {
-    std::string text = "Aufruf: vorlex-cli " + std::string(command.synopsis()) + "\n" + std::string(command.description())
-                       + "\n\nOptionen:\n";
+    std::string text = "Aufruf: vorlex-cli " + std::string(command.synopsis()) + "\n"
+                       + std::string(command.description()) + "\n\nOptionen:\n";
     std::vector<std::pair<std::string, std::string>> rows;
     for (const OptionSpec& option : command.options())
         rows.emplace_back(option_in_help(option), std::string(option.help));

@@ -35,8 +35,9 @@ protected:
                       "_vorlex_cli\n"
                       "printf '%s\\n' \"${COMPREPLY[@]}\"\n");
         // The program itself is asked for the members of an archive.
-        const std::string command = "cd '" + work().string() + "' && PATH='" + console_process::program().parent_path().string()
-                                    + "':\"$PATH\" bash --norc --noprofile '" + script.string() + "' 2>&1";
+        const std::string command = "cd '" + work().string() + "' && PATH='"
+                                    + console_process::program().parent_path().string() + "':\"$PATH\" "
+                                    + "bash --norc --noprofile '" + script.string() + "' 2>&1";
         std::string output;
         if (FILE* pipe = popen(command.c_str(), "r")) {
             char buffer[4096];
