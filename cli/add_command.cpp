@@ -24,8 +24,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::array add_options { OptionSpec { "--des" }, OptionSpec { "--zuvore" }, OptionSpec { "-r" },
-                                   OptionSpec { "--force" } };
+constexpr std::array add_options {
+    OptionSpec { "--des", false, {}, {}, "mit DES verschlüsseln (Vorgabe)" },
+    OptionSpec { "--zuvore", false, {}, {}, "mit der Stromchiffre Z-Uvore verschlüsseln" },
+    OptionSpec { "-r", false, {}, {}, "Verzeichnisse mit allen Dateien darunter aufnehmen" },
+    OptionSpec { "--force", false, {}, {}, "eine Datei, die kein Archiv ist, durch ein neues Archiv ersetzen" },
+};
 
 struct Selection {
     std::vector<std::string> names;
@@ -38,6 +42,13 @@ class AddCommand : public Command {
 public:
     std::string_view name() const override { return "add"; }
     std::string_view synopsis() const override { return "add [--des | --zuvore] [-r] [--force] ARCHIV DATEI..."; }
+    std::string_view summary() const override { return "Dateien verschlüsselt in ein Archiv aufnehmen"; }
+    std::string_view description() const override
+    {
+        return "Verschlüsselt jede DATEI einzeln in ARCHIV; Mitglieder gleichen Namens werden ersetzt.\n"
+               "Das Passwort wird am Terminal zweimal erfragt oder aus der ersten Zeile der\n"
+               "Standardeingabe gelesen.";
+    }
     std::span<const OptionSpec> options() const override { return add_options; }
     std::size_t minimum_operands() const override { return 2; }
 
@@ -51,11 +62,13 @@ public:
         if (!archive)
             return exit_usage;
 
+        // Every unusable name is told, not only the first, before anything is changed.
         Selection selection;
-        for (std::size_t i = 1; i < arguments.operands.size(); ++i) {
-            if (auto problem = select_operand(arguments.operands[i], arguments.has("-r"), archive_host, session, selection))
-                return usage_error(session, *this, *problem);
-        }
+        std::vector<std::string> problems;
+        for (std::size_t i = 1; i < arguments.operands.size(); ++i)
+            select_operand(arguments.operands[i], arguments.has("-r"), archive_host, session, selection, problems);
+        if (!problems.empty())
+            return usage_error(session, *this, problems);
 
         // Taken before the archive is looked at, so that no other writer changes it between that look and the add.
         auto lock = platform::lock_for_writing(*archive);
@@ -115,22 +128,21 @@ private:
         }
     }
 
-    // Adds one operand's files; the reason when it is refused.
-    static std::optional<std::string> select_operand(const std::string& operand, bool recursive,
-                                                     const fs::path& archive_host, ConsoleSession& session,
-                                                     Selection& selection)
+    // Adds one operand's files; the reason for each one refused goes into `problems`.
+    static void select_operand(const std::string& operand, bool recursive, const fs::path& archive_host,
+                               ConsoleSession& session, Selection& selection, std::vector<std::string>& problems)
     {
         fs::path host = absolute_host_path(operand, session.working_directory());
         std::error_code error;
         fs::file_status status = fs::status(host, error);
         if (!fs::exists(status))
-            return operand + ": Datei nicht gefunden.";
+            return problems.push_back(operand + ": Datei nicht gefunden.");
         if (fs::is_directory(status)) {
             if (!recursive)
-                return operand + ": ist ein Verzeichnis (Unterverzeichnisse mit -r).";
+                return problems.push_back(operand + ": ist ein Verzeichnis (Unterverzeichnisse mit -r).");
             DirectoryWalk walk = files_below(host);
-            if (!walk.unreadable.empty())
-                return walk.unreadable.front().string() + ": Verzeichnis nicht lesbar.";
+            for (const fs::path& unreadable : walk.unreadable)
+                problems.push_back(unreadable.string() + ": Verzeichnis nicht lesbar.");
             // Passed over, each said once: the add goes on and ends with exit status 1.
             for (const SkippedEntry& entry : walk.skipped)
                 session.report(entry.path.string()
@@ -141,15 +153,16 @@ private:
                 if (fs::equivalent(file, archive_host, error))
                     continue;
                 if (auto problem = select_file(file, file.string(), session, selection))
-                    return problem;
+                    problems.push_back(*problem);
             }
-            return std::nullopt;
+            return;
         }
         if (!fs::is_regular_file(status))
-            return operand + ": ist keine gewöhnliche Datei.";
+            return problems.push_back(operand + ": ist keine gewöhnliche Datei.");
         if (fs::equivalent(host, archive_host, error))
-            return operand + ": Das Archiv kann sich nicht selbst aufnehmen.";
-        return select_file(host, operand, session, selection);
+            return problems.push_back(operand + ": Das Archiv kann sich nicht selbst aufnehmen.");
+        if (auto problem = select_file(host, operand, session, selection))
+            problems.push_back(*problem);
     }
 
     static std::optional<std::string> select_file(const fs::path& host, const std::string& shown,

@@ -1,5 +1,7 @@
 #include "cli/arguments.h"
 
+#include <algorithm>
+
 namespace cli {
 
 std::optional<std::string> ParsedArguments::value(std::string_view option) const
@@ -8,6 +10,48 @@ std::optional<std::string> ParsedArguments::value(std::string_view option) const
     if (found == values.end())
         return std::nullopt;
     return found->second;
+}
+
+std::string choices_in_words(std::string_view choices)
+{
+    std::vector<std::string_view> words;
+    for (std::size_t start = 0; start <= choices.size();) {
+        std::size_t bar = std::min(choices.find('|', start), choices.size());
+        words.push_back(choices.substr(start, bar - start));
+        start = bar + 1;
+    }
+    std::string text;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        if (i > 0)
+            text += i + 1 == words.size() ? " oder " : ", ";
+        text += words[i];
+    }
+    return text;
+}
+
+std::string option_in_help(const OptionSpec& option)
+{
+    std::string text(option.name);
+    if (!option.choices.empty())
+        text += "=" + std::string(option.choices);
+    else if (option.takes_value)
+        text += " " + std::string(option.value_name);
+    return text;
+}
+
+namespace {
+
+bool is_choice(std::string_view value, std::string_view choices)
+{
+    for (std::size_t start = 0; start <= choices.size();) {
+        std::size_t bar = std::min(choices.find('|', start), choices.size());
+        if (choices.substr(start, bar - start) == value)
+            return true;
+        start = bar + 1;
+    }
+    return false;
+}
+
 }
 
 ParsedArguments parse_arguments(const std::vector<std::string>& arguments, std::span<const OptionSpec> options)
@@ -52,6 +96,10 @@ ParsedArguments parse_arguments(const std::vector<std::string>& arguments, std::
                 return parsed;
             }
             attached = arguments[++i];
+        }
+        if (!spec->choices.empty() && !is_choice(*attached, spec->choices)) {
+            parsed.error = name + ": erwartet " + choices_in_words(spec->choices);
+            return parsed;
         }
         parsed.values[name] = *attached;
     }

@@ -15,7 +15,18 @@ namespace cli {
 struct OptionSpec {
     std::string_view name;
     bool takes_value = false;
+    // The values it accepts ("ask|all|never"); empty: any value.
+    std::string_view choices = {};
+    // What its value is called in the help ("VERZEICHNIS"), and what the option does.
+    std::string_view value_name = {};
+    std::string_view help = {};
 };
+
+// "ask|all|never" as "ask, all oder never".
+std::string choices_in_words(std::string_view choices);
+
+// The option's first column in the help: "--flat", "-C VERZEICHNIS", "--overwrite=ask|all|never".
+std::string option_in_help(const OptionSpec& option);
 
 struct ParsedArguments {
     std::set<std::string> flags;
@@ -29,6 +40,7 @@ struct ParsedArguments {
 };
 
 // Options may stand anywhere before "--"; everything after it is an operand.
+// A value outside an option's choices is an error that names the option.
 ParsedArguments parse_arguments(const std::vector<std::string>& arguments, std::span<const OptionSpec> options);
 
 }

@@ -6,11 +6,13 @@ namespace cli {
 
 namespace {
 
+// The signal that asked first; -1 for a request of the program itself.
 volatile std::sig_atomic_t requested = 0;
 
-extern "C" void note_cancel(int)
+extern "C" void note_cancel(int signal_number)
 {
-    requested = 1;
+    if (requested == 0)
+        requested = signal_number;
 }
 
 }
@@ -31,9 +33,15 @@ bool cancel_requested()
     return requested != 0;
 }
 
+int cancel_signal()
+{
+    return requested > 0 ? requested : 0;
+}
+
 void request_cancel()
 {
-    requested = 1;
+    if (requested == 0)
+        requested = -1;
 }
 
 void clear_cancel_request()

@@ -25,6 +25,10 @@ public:
     virtual std::string_view name() const = 0;
     // The command's line of the usage text, e.g. "list ARCHIV".
     virtual std::string_view synopsis() const = 0;
+    // What it does: one line for the program's help, and the lines above the
+    // options in the command's own help.
+    virtual std::string_view summary() const = 0;
+    virtual std::string_view description() const = 0;
     virtual std::span<const OptionSpec> options() const = 0;
     // Fewer operands than this are a usage error.
     virtual std::size_t minimum_operands() const = 0;

@@ -1,5 +1,6 @@
 #include "cli/command_support.h"
 
+#include "cli/help_text.h"
 #include "cli/host_paths.h"
 #include "cli/printable_text.h"
 
@@ -9,8 +10,16 @@ namespace cli {
 
 int usage_error(ConsoleSession& session, const Command& command, std::string_view problem)
 {
-    session.terminal().write_error(printable(problem) + "\nAufruf: vorlex-cli " + std::string(command.synopsis()) + "\n");
+    session.terminal().write_error(printable(problem) + "\nAufruf: vorlex-cli " + std::string(command.synopsis()) + "\n"
+                                   + help_hint(&command));
     return exit_usage;
+}
+
+int usage_error(ConsoleSession& session, const Command& command, const std::vector<std::string>& problems)
+{
+    for (std::size_t i = 0; i + 1 < problems.size(); ++i)
+        session.terminal().write_error(printable(problems[i]) + "\n");
+    return usage_error(session, command, problems.empty() ? std::string_view() : std::string_view(problems.back()));
 }
 
 std::optional<std::string> dos_path_of_operand(ConsoleSession& session, std::string_view operand)

@@ -6,12 +6,15 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Small steps that several commands share.
 namespace cli {
 
 // Reports a wrong argument with the command's synopsis; returns exit_usage.
 int usage_error(ConsoleSession& session, const Command& command, std::string_view problem);
+// The same for several problems, each on its own line.
+int usage_error(ConsoleSession& session, const Command& command, const std::vector<std::string>& problems);
 
 // The DOS path of an operand (host path, relative to the working directory),
 // or nullopt after reporting that it has none.

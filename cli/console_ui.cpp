@@ -45,8 +45,11 @@ state::QuestionAnswer ConsoleUi::ask_question(const std::string& text)
 {
     if (m_policy == QuestionPolicy::All)
         return state::QuestionAnswer::All;
-    if (m_policy == QuestionPolicy::Never || !m_terminal.can_ask())
+    if (m_policy == QuestionPolicy::Never || !m_terminal.can_ask()) {
+        if (m_declined)
+            m_declined(text, m_policy == QuestionPolicy::Never);
         return state::QuestionAnswer::No;
+    }
     end_progress();
     for (;;) {
         auto answer = m_terminal.ask_line(printable(platform::ansi_to_utf8(text)) + " (j = ja, a = alle, n = nein) ", true);

@@ -4,6 +4,7 @@
 
 #include "engine/context/engine_ui.h"
 
+#include <functional>
 #include <string>
 
 namespace cli {
@@ -21,6 +22,10 @@ public:
     explicit ConsoleUi(Terminal& terminal);
 
     void set_question_policy(QuestionPolicy policy) { m_policy = policy; }
+    // Told of each question answered "no" without asking: `chosen` when the
+    // policy Never said so, not when there was no terminal to ask on.
+    using DeclinedQuestion = std::function<void(const std::string& text, bool chosen)>;
+    void on_declined_question(DeclinedQuestion handler) { m_declined = std::move(handler); }
     // Numbered messages and notices shown so far: failures the user was told of.
     int messages_shown() const { return m_messages_shown; }
     void end_progress();
@@ -44,6 +49,7 @@ private:
 
     Terminal& m_terminal;
     QuestionPolicy m_policy = QuestionPolicy::Ask;
+    DeclinedQuestion m_declined;
     int m_messages_shown = 0;
     std::string m_current_file;
     std::string m_file_percent;

@@ -9,6 +9,7 @@
 #include "engine/archive/name_matching.h"
 #include "platform/text_and_time/charset.h"
 #include "state/list_line.h"
+#include "state/messages.h"
 #include "state/operation_state.h"
 #include "state/settings.h"
 
@@ -21,8 +22,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::array extract_options { OptionSpec { "-C", true }, OptionSpec { "--flat" },
-                                       OptionSpec { "--overwrite", true }, OptionSpec { "--no-password-check" } };
+constexpr std::array extract_options {
+    OptionSpec { "-C", true, {}, "VERZEICHNIS", "dorthin auspacken (Vorgabe: das aktuelle Verzeichnis)" },
+    OptionSpec { "--flat", false, {}, {}, "alle Dateien direkt ins Ziel, ohne Unterverzeichnisse" },
+    OptionSpec { "--overwrite", true, "ask|all|never", {},
+                 "vorhandene Dateien: fragen (Vorgabe), alle oder keine überschreiben" },
+    OptionSpec { "--no-password-check", false, {}, {}, "auch Mitglieder mit unerwarteten Füllbytes schreiben" },
+};
 
 struct Member {
     std::string name;   // OEM
@@ -43,6 +49,37 @@ std::vector<Member> list_members(const std::string& archive)
     return members;
 }
 
+// The file named by the engine's question before an existing file is overwritten (Windows
+// character set): the text between the question's lead and its end, which a long name may have
+// cut off. The whole text when it is not that question.
+std::string file_of_overwrite_question(const std::string& text)
+{
+    auto lead = state::load_string(state::message::file_named);
+    auto tail = state::load_string(state::message::exists_overwrite);
+    if (!lead || !tail || !text.starts_with(*lead))
+        return text;
+    const std::string rest = text.substr(lead->size());
+    for (std::size_t length = 0; length <= rest.size(); ++length) {
+        std::string built = *lead + rest.substr(0, length) + *tail;
+        if (built.size() > text.size())
+            built.resize(text.size());
+        if (built == text)
+            return rest.substr(0, length);
+    }
+    return rest;
+}
+
+// Nothing is skipped silently: each existing file kept is named; kept because there was no
+// terminal to ask on, it counts as a failure, as the user did not choose it.
+void report_kept_file(ConsoleSession& session, const std::string& question, bool chosen)
+{
+    std::string name = platform::ansi_to_utf8(file_of_overwrite_question(question));
+    if (chosen)
+        session.note(name + ": existiert schon und bleibt unverändert.");
+    else
+        session.report(name + ": existiert schon und bleibt unverändert (kein Terminal zum Fragen).");
+}
+
 class ExtractCommand : public Command {
 public:
     std::string_view name() const override { return "extract"; }
@@ -51,6 +88,13 @@ public:
         return "extract [-C VERZEICHNIS] [--flat] [--overwrite=ask|all|never] [--no-password-check] ARCHIV "
                "[MITGLIED...]";
     }
+    std::string_view summary() const override { return "Mitglieder entschlüsseln und auspacken"; }
+    std::string_view description() const override
+    {
+        return "Entschlüsselt alle Mitglieder von ARCHIV oder die genannten (Namen wie list sie\n"
+               "hinter dem Tabulator zeigt; * und ? als Platzhalter). Das Passwort wird einmal\n"
+               "erfragt oder aus der ersten Zeile der Standardeingabe gelesen.";
+    }
     std::span<const OptionSpec> options() const override { return extract_options; }
     std::size_t minimum_operands() const override { return 1; }
 
@@ -58,7 +102,7 @@ public:
     {
         auto policy = question_policy_named(arguments.value("--overwrite").value_or("ask"));
         if (!policy)
-            return usage_error(session, *this, "--overwrite erwartet ask, all oder never.");
+            return usage_error(session, *this, "--overwrite: erwartet ask, all oder never");
         std::string target_operand = arguments.value("-C").value_or(".");
         std::error_code error;
         if (!fs::is_directory(absolute_host_path(target_operand, session.working_directory()), error))
@@ -109,6 +153,9 @@ public:
         if (arguments.has("--flat"))
             state::settings().CD = 0;
         session.ui().set_question_policy(*policy);
+        session.ui().on_declined_question([&session](const std::string& question, bool chosen) {
+            report_kept_file(session, question, chosen);
+        });
         state.ask_overwrite = *policy != QuestionPolicy::All;
         // The way to a member whose pad bytes look wrong, for a file that changed length while it was encrypted.
         state.password_check = !arguments.has("--no-password-check");

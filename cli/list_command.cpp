@@ -13,6 +13,13 @@ class ListCommand : public Command {
 public:
     std::string_view name() const override { return "list"; }
     std::string_view synopsis() const override { return "list ARCHIV"; }
+    std::string_view summary() const override { return "die Mitglieder eines Archivs zeigen"; }
+    std::string_view description() const override
+    {
+        return "Zeigt je Mitglied eine Zeile in der Reihenfolge des Archivs: den auf 35 Zeichen\n"
+               "gekürzten Namen, die Größe, die CRC, die Chiffre, einen Tabulator und den vollen\n"
+               "Namen. Ein Passwort wird nicht gebraucht.";
+    }
     std::span<const OptionSpec> options() const override { return {}; }
     std::size_t minimum_operands() const override { return 1; }
 

@@ -1,5 +1,7 @@
 #include "cli/password_input.h"
 
+#include "cli/cancel_request.h"
+
 #include "platform/memory/secret_text.h"
 #include "platform/text_and_time/charset.h"
 #include "state/messages.h"
@@ -35,17 +37,11 @@ int read_session_password(Terminal& terminal, bool confirm)
     bool typed = terminal.input_is_terminal();
     std::optional<platform::SecretText> password =
         secret_line(typed ? terminal.ask_line("Passwort: ", false) : terminal.read_input_line());
+    // A read ended by a cancel is no missing password: the cancel is told instead.
     if (!password)
-        return typed ? -1 : refuse(state::message::password_missing);
+        return typed || cancel_requested() ? -1 : refuse(state::message::password_missing);
     if (password->empty())
         return refuse(state::message::password_missing);
-    if (typed && confirm) {
-        std::optional<platform::SecretText> confirmation = secret_line(terminal.ask_line("Bestätigung: ", false));
-        if (!confirmation)
-            return -1;
-        if (*confirmation != *password)
-            return refuse(state::message::passwords_differ);
-    }
     // A character turned into "?" would make another password, one that many others also give.
     auto converted = platform::utf8_to_ansi(password->text());
     if (!converted) {
@@ -54,8 +50,18 @@ int read_session_password(Terminal& terminal, bool confirm)
         return -1;
     }
     auto ansi = platform::SecretText::taken_from(std::move(*converted));
-    if (ansi.size() > longest_password)
-        return refuse(state::message::passwords_differ);
+    // Told as what it is before a confirmation is asked for, not as two passwords that differ.
+    if (ansi.size() > longest_password) {
+        terminal.write_error("Fehler: Das Passwort hat höchstens 8 Zeichen !\n");
+        return -1;
+    }
+    if (typed && confirm) {
+        std::optional<platform::SecretText> confirmation = secret_line(terminal.ask_line("Bestätigung: ", false));
+        if (!confirmation)
+            return -1;
+        if (*confirmation != *password)
+            return refuse(state::message::passwords_differ);
+    }
     state::operation_state().session_password = std::move(ansi);
     return 0;
 }

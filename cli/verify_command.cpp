@@ -67,6 +67,12 @@ class VerifyCommand : public Command {
 public:
     std::string_view name() const override { return "verify"; }
     std::string_view synopsis() const override { return "verify ARCHIV"; }
+    std::string_view summary() const override { return "ein Archiv ohne Passwort prüfen"; }
+    std::string_view description() const override
+    {
+        return "Prüft die Kopfsumme und die CRC jedes Mitglieds und das Ende des Archivs und\n"
+               "zeigt je Mitglied eine Zeile. Ein Passwort wird nicht gebraucht.";
+    }
     std::span<const OptionSpec> options() const override { return {}; }
     std::size_t minimum_operands() const override { return 1; }
 

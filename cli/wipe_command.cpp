@@ -14,8 +14,12 @@ namespace cli {
 
 namespace {
 
-constexpr std::array wipe_options { OptionSpec { "--delete-only" }, OptionSpec { "--remove-empty-dirs" },
-                                    OptionSpec { "--readonly", true } };
+constexpr std::array wipe_options {
+    OptionSpec { "--delete-only", false, {}, {}, "nur löschen, nicht überschreiben" },
+    OptionSpec { "--remove-empty-dirs", false, {}, {}, "danach leere Verzeichnisse unter dem aktuellen entfernen" },
+    OptionSpec { "--readonly", true, "ask|all|never", {},
+                 "schreibgeschützte Dateien: fragen (Vorgabe), alle oder keine vernichten" },
+};
 
 // A file still there was not wiped: a read-only one the answer "no" kept (no terminal to ask on
 // counts as "no"), or one whose wipe failed. The desktop asked; here it must be said.
@@ -36,6 +40,12 @@ public:
     {
         return "wipe [--delete-only] [--remove-empty-dirs] [--readonly=ask|all|never] DATEI...";
     }
+    std::string_view summary() const override { return "Dateien vernichten"; }
+    std::string_view description() const override
+    {
+        return "Überschreibt jede DATEI mit Nullen, gibt ihr das Datum 1980-01-01, benennt sie um\n"
+               "und löscht sie. Verzeichnisse werden nicht vernichtet.";
+    }
     std::span<const OptionSpec> options() const override { return wipe_options; }
     std::size_t minimum_operands() const override { return 1; }
 
@@ -43,7 +53,7 @@ public:
     {
         auto policy = question_policy_named(arguments.value("--readonly").value_or("ask"));
         if (!policy)
-            return usage_error(session, *this, "--readonly erwartet ask, all oder never.");
+            return usage_error(session, *this, "--readonly: erwartet ask, all oder never");
         session.ui().set_question_policy(*policy);
 
         std::vector<std::string> names;

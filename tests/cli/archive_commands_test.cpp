@@ -132,7 +132,8 @@ TEST_F(ArchiveCommands, ThePasswordMustHaveOneToEightCharacters)
     const Case cases[] = {
         { {}, "Fehler: Passwort Eingabe erwartet." },
         { { "" }, "Fehler: Passwort Eingabe erwartet." },
-        { { "neunzeich" }, "Fehler: Eingegebene Passwörter stimmen nicht überein. Wiederholen Sie Ihre Eingabe !" },
+        { { "neunzeich" }, "Fehler: Das Passwort hat höchstens 8 Zeichen !" },
+        { { "ü€ü€ü€ü€x" }, "Fehler: Das Passwort hat höchstens 8 Zeichen !" },
     };
     for (const auto& c : cases) {
         EXPECT_EQ(run({ "add", "p.vx2", "f.txt" }, c.input), 1);
@@ -155,13 +156,16 @@ TEST_F(ArchiveCommands, ExtractionHonoursFlatAndTheOverwriteAnswer)
         std::vector<std::string> options;
         std::deque<std::string> answers;
         const char* expected;
+        int status;
+        std::string said;   // every kept file is named
     };
     const Case cases[] = {
-        { { "--overwrite=never" }, {}, "mine" },
-        { { "--overwrite=all" }, {}, "from archive" },
-        { {}, {}, "mine" },   // no terminal to ask on: the safe answer
-        { {}, { "n" }, "mine" },
-        { {}, { "j" }, "from archive" },
+        { { "--overwrite=never" }, {}, "mine", 0, "f.txt: existiert schon und bleibt unverändert.\n" },
+        { { "--overwrite=all" }, {}, "from archive", 0, "" },
+        // No terminal to ask on: the safe answer, but not one the user chose.
+        { {}, {}, "mine", 1, "f.txt: existiert schon und bleibt unverändert (kein Terminal zum Fragen).\n" },
+        { {}, { "n" }, "mine", 0, "" },
+        { {}, { "j" }, "from archive", 0, "" },
     };
     for (const auto& c : cases) {
         write(work() / "flat" / "f.txt", "mine");
@@ -169,9 +173,22 @@ TEST_F(ArchiveCommands, ExtractionHonoursFlatAndTheOverwriteAnswer)
         std::vector<std::string> arguments { "extract", "--flat", "-C", "flat" };
         arguments.insert(arguments.end(), c.options.begin(), c.options.end());
         arguments.push_back("x.vx2");
-        EXPECT_EQ(run(arguments), 0) << terminal.errors;
+        EXPECT_EQ(run(arguments), c.status) << terminal.errors;
         EXPECT_EQ(read(work() / "flat" / "f.txt"), c.expected) << c.options.size() << c.answers.size();
+        EXPECT_EQ(terminal.errors, c.said) << c.options.size() << c.answers.size();
     }
+}
+
+TEST_F(ArchiveCommands, AKeptFileIsNamedWholeEvenWhenTheQuestionWasCutShort)
+{
+    // The engine's question holds at most 255 characters: a long name leaves no room for its end.
+    const std::string long_name = std::string(220, 'n') + ".txt";
+    write(work() / long_name, "lang");
+    write(work() / "a b.txt", "mit Leerzeichen");
+    ASSERT_EQ(run({ "add", "x.vx2", long_name, "a b.txt" }), 0) << terminal.errors;
+    EXPECT_EQ(run({ "extract", "--overwrite=never", "x.vx2" }), 0) << terminal.errors;
+    EXPECT_EQ(terminal.errors, long_name + ": existiert schon und bleibt unverändert.\n"
+                                           "a b.txt: existiert schon und bleibt unverändert.\n");
 }
 
 TEST_F(ArchiveCommands, NamedMembersAreExtractedAndMissingOnesReported)

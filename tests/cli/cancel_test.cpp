@@ -2,10 +2,34 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <unistd.h>
 
 namespace {
 
 namespace fs = std::filesystem;
+
+// A signal while the program waits for its password on standard input.
+TEST_F(ProgramTest, ACancelWhileThePasswordIsAwaitedIsToldAsACancel)
+{
+    write(work() / "a.txt", "a");
+    for (int signal_number : { SIGINT, SIGTERM }) {
+        Process add({ "add", "x.vx2", "a.txt" }, base() / ("waiting" + std::to_string(signal_number)));
+        // Blocked in read(2) on standard input, its handlers in place.
+        const fs::path syscall = "/proc/" + std::to_string(add.pid()) + "/syscall";
+        bool waiting = false;
+        for (int tries = 0; !waiting && tries < 2000; ++tries) {
+            waiting = read(syscall).starts_with("0 0x0 ");
+            if (!waiting)
+                usleep(5000);
+        }
+        if (!waiting)
+            GTEST_SKIP() << "cannot see the program's system call";
+        add.signal(signal_number);
+        EXPECT_EQ(add.wait(), signal_number == SIGINT ? 130 : 1) << signal_number;
+        EXPECT_EQ(add.errors(), "Abgebrochen.\n") << signal_number;
+        EXPECT_FALSE(fs::exists(work() / "x.vx2"));
+    }
+}
 
 // The final copy of an add onto another file system, interrupted by Ctrl-C.
 class CancelTest : public ProgramTest {
@@ -52,7 +76,8 @@ TEST_F(CancelTest, CtrlCDuringTheCopyKeepsTheOldArchiveAndRemovesTheCopy)
     add->signal(SIGINT);
     add->resume();
 
-    EXPECT_EQ(add->wait(), 1) << add->errors();
+    EXPECT_EQ(add->wait(), 130) << add->errors();
+    EXPECT_TRUE(add->errors().ends_with("Abgebrochen.\n")) << add->errors();
     EXPECT_EQ(read(archive()), before);
     EXPECT_EQ(names_beside_archive(), std::vector<std::string> { "x.vx2" });
     EXPECT_TRUE(temporary_files().empty());

@@ -20,7 +20,7 @@
 // answered from a script (none: no terminal to ask on), everything written kept.
 class ScriptedTerminal : public cli::Terminal {
 public:
-    bool input_is_terminal() const override { return false; }
+    bool input_is_terminal() const override { return typed; }
     std::optional<std::string> read_input_line() override
     {
         if (input.empty())
@@ -48,6 +48,8 @@ public:
     bool shows_progress() const override { return false; }
     void write_progress(std::string_view) override {}
 
+    // Standard input is a terminal: the password is asked for among the answers.
+    bool typed = false;
     std::deque<std::string> input;
     std::deque<std::string> answers;
     std::vector<std::string> prompts;
@@ -88,6 +90,7 @@ protected:
         terminal = ScriptedTerminal {};
         terminal.input = std::move(input);
         terminal.answers = answers;
+        terminal.typed = typed;
         return cli::run_console(arguments, terminal);
     }
 
@@ -134,6 +137,7 @@ protected:
 
     ScriptedTerminal terminal;
     std::deque<std::string> answers;
+    bool typed = false;
 
 private:
     std::filesystem::path m_base;

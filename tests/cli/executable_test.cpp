@@ -95,7 +95,9 @@ TEST_F(Executable, ASignalDuringALongAddLeavesTheOldArchiveAndNoTemporaryFile)
         ASSERT_TRUE(underway) << signal_number;
         add.signal(signal_number);
 
-        EXPECT_EQ(add.wait(), 1) << signal_number << add.errors();
+        // Ctrl-C ends with 130 as shells expect; the other cancels with 1.
+        EXPECT_EQ(add.wait(), signal_number == SIGINT ? 130 : 1) << signal_number << add.errors();
+        EXPECT_EQ(add.errors(), "Abgebrochen.\n") << signal_number;
         EXPECT_EQ(read(work() / "old.vx2"), before) << signal_number;
         EXPECT_TRUE(temporary_files().empty()) << signal_number;
     }

@@ -50,6 +50,34 @@ TEST_F(PasswordChecks, AWrongPasswordWritesNothingAndFails)
     platform::set_clock(nullptr);
 }
 
+TEST_F(PasswordChecks, ATypedPasswordIsAskedForAsOftenAsTheCommandNeedsIt)
+{
+    write(work() / "f.txt", "f");
+    typed = true;
+    struct Case {
+        std::vector<std::string> arguments;
+        std::deque<std::string> typed_lines;
+        int status;
+        std::vector<std::string> prompts;
+        std::string said;
+    };
+    const Case cases[] = {
+        { { "add", "a.vx2", "f.txt" }, { "neunzeich" }, 1, { "Passwort: " },
+          "Fehler: Das Passwort hat höchstens 8 Zeichen !\n" },
+        { { "add", "a.vx2", "f.txt" }, { "geheim", "geheiM" }, 1, { "Passwort: ", "Bestätigung: " },
+          "Fehler: Eingegebene Passwörter stimmen nicht überein. Wiederholen Sie Ihre Eingabe !\n" },
+        { { "add", "a.vx2", "f.txt" }, { "geheim", "geheim" }, 0, { "Passwort: ", "Bestätigung: " }, "" },
+        { { "extract", "--overwrite=all", "a.vx2" }, { "geheim" }, 0, { "Passwort: " }, "" },
+    };
+    for (const Case& c : cases) {
+        answers = c.typed_lines;
+        EXPECT_EQ(run(c.arguments, {}), c.status) << c.arguments[0] << terminal.errors;
+        EXPECT_EQ(terminal.prompts, c.prompts) << c.arguments[0];
+        EXPECT_EQ(terminal.errors, c.said) << c.arguments[0];
+    }
+    EXPECT_EQ(read(work() / "f.txt"), "f");
+}
+
 TEST_F(PasswordChecks, TheRealProgramFailsOnAWrongPassword)
 {
     write(work() / "brief.txt", "Der Brief, den niemand lesen soll.");
