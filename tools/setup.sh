@@ -16,6 +16,8 @@ packages=(
 # For the tests only: the desktop's accessibility bus and a screen reader's
 # view of it, for the end-to-end check of the accessibility interface.
 packages+=(dbus at-spi2-core python3-pyatspi)
+# For the tests only: the manual page is checked with groff, the completion in bash.
+packages+=(groff-base bash)
 
 missing=()
 for package in "${packages[@]}"; do
