@@ -212,11 +212,15 @@ int message_box(WindowHandle owner, std::string_view text, std::string_view capt
     }
     if (style & box::icon_mask)
         message_beep();
+    WindowHandle previously_active = get_active_window();
     MessageResult result = dialog_box_indirect(dialog, owner, procedure);
     for (WindowHandle window : disabled) {
         if (is_window(window))
             enable_window(window, true);
     }
+    // The window the user worked in before takes the keyboard again, also when the box had no owner.
+    if (previously_active && is_window(previously_active) && !get_active_window())
+        set_active_window(previously_active);
     return result > 0 ? static_cast<int>(result) : 0;
 }
 
