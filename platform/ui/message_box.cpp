@@ -200,9 +200,9 @@ int message_box(WindowHandle owner, std::string_view text, std::string_view capt
         return true;
     };
 
-    // Without an owner a system-modal box still keeps the user out of the program's other windows.
+    // Without an owner the box still keeps the user out of the program's other windows.
     std::vector<WindowHandle> disabled;
-    if (!owner && (style & (box::system_modal | box::task_modal))) {
+    if (!owner) {
         for (WindowHandle window : top_level_windows()) {
             if (is_window_enabled(window)) {
                 enable_window(window, false);

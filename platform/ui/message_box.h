@@ -40,9 +40,10 @@ constexpr int message_box_icon_id = 0xFFFE;
 // Shows the text (ANSI; "\n" breaks a line) with the caption ("Fehler" when
 // empty) and returns the id of the button chosen (id_ok ... id_no), or 0
 // when the box could not be shown. Escape chooses Cancel, or OK in a box
-// with OK alone. Without an owner, system- and task-modal boxes disable the
-// program's other top-level windows while they are shown; otherwise the
-// owner is disabled, as with every modal dialog.
+// with OK alone. A box without an owner disables the program's other
+// top-level windows while it is shown (the system- and task-modal styles
+// change nothing more); otherwise the owner is disabled, as with every modal
+// dialog. Afterwards the window active before is active again.
 int message_box(WindowHandle owner, std::string_view text, std::string_view caption, std::uint32_t style);
 
 }
