@@ -121,9 +121,10 @@ Size text_units(std::string_view ansi_text)
     QFontMetrics metrics(dialog_font());
     QString text = QString::fromStdString(ansi_to_utf8(ansi_text));
     QRect bounds = metrics.boundingRect(QRect(0, 0, widest_text * unit_x / 4, 10000), Qt::TextWordWrap, text);
-    int width = (bounds.width() * 4 + unit_x - 1) / unit_x + 2;
-    int height = (bounds.height() * 8 + unit_y - 1) / unit_y + 1;
-    return Size{std::min(width, widest_text + 2), std::max(height, 8)};
+    // Some room to spare, so that the static control wraps the text at the same places.
+    int width = (bounds.width() * 4 + unit_x - 1) / unit_x + 8;
+    int height = (bounds.height() * 8 + unit_y - 1) / unit_y + 2;
+    return Size{std::min(width, widest_text + 8), std::max(height, 8)};
 }
 
 DialogTemplate box_template(std::string_view text, std::string_view caption, std::uint32_t style,
