@@ -1,5 +1,10 @@
 # Writes OUTPUT: a C++ table of every *.png in DIRECTORY, named by file stem,
-# returned by the function FUNCTION.
+# returned by the function FUNCTION. HEADER and TYPE name the table's entry
+# type (the main program's by default).
+if(NOT HEADER)
+    set(HEADER resources/vorlex20/pictures.h)
+    set(TYPE resources::EmbeddedPicture)
+endif()
 file(GLOB files ${DIRECTORY}/*.png)
 list(SORT files)
 set(arrays "")
@@ -16,8 +21,8 @@ foreach(file IN LISTS files)
     math(EXPR index "${index} + 1")
 endforeach()
 file(WRITE ${OUTPUT}
-"#include \"resources/vorlex20/pictures.h\"\n"
+"#include \"${HEADER}\"\n"
 "namespace {\n${arrays}}\n"
-"std::span<const resources::EmbeddedPicture> ${FUNCTION}()\n{\n"
-"    static const resources::EmbeddedPicture table[] = {\n${entries}    };\n"
+"std::span<const ${TYPE}> ${FUNCTION}()\n{\n"
+"    static const ${TYPE} table[] = {\n${entries}    };\n"
 "    return table;\n}\n")

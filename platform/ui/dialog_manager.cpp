@@ -235,10 +235,17 @@ WindowHandle make_dialog(const DialogTemplate& dialog_template, WindowHandle par
 MessageResult dialog_box(int template_number, WindowHandle parent, DialogProcedure procedure)
 {
     const DialogTemplate* dialog_template = find_dialog_template(template_number);
-    if (!dialog_template || !window_system_started())
+    if (!dialog_template)
+        return -1;
+    return dialog_box_indirect(*dialog_template, parent, std::move(procedure));
+}
+
+MessageResult dialog_box_indirect(const DialogTemplate& dialog_template, WindowHandle parent, DialogProcedure procedure)
+{
+    if (!window_system_started())
         return -1;
     WindowHandle owner = top_level_window(parent);
-    WindowHandle dialog = make_dialog(*dialog_template, parent, std::move(procedure));
+    WindowHandle dialog = make_dialog(dialog_template, parent, std::move(procedure));
     if (!dialog)
         return -1;
     bool owner_disabled_here = owner && is_window_enabled(owner);

@@ -14,6 +14,8 @@
 
 namespace platform::ui {
 
+struct DialogTemplate;
+
 // True when the procedure handled the message. InitDialog: false means the
 // procedure set the focus itself.
 using DialogProcedure = std::function<bool(WindowHandle dialog, MessageId, WordParam, LongParam)>;
@@ -21,6 +23,9 @@ using DialogProcedure = std::function<bool(WindowHandle dialog, MessageId, WordP
 // Runs the template modally; the result given to end_dialog, or -1 when the
 // template is unknown or the dialog cannot be made.
 MessageResult dialog_box(int template_number, WindowHandle parent, DialogProcedure procedure);
+// The same for a template made by the program at run time (it need not be
+// stored); the dialog keeps the template's number.
+MessageResult dialog_box_indirect(const DialogTemplate& dialog_template, WindowHandle parent, DialogProcedure procedure);
 // A modeless dialog, shown when its template has the visible style.
 WindowHandle create_dialog(int template_number, WindowHandle parent, DialogProcedure procedure);
 // Ends a modal dialog when its procedure returns to the loop; a modeless one

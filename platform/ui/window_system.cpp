@@ -125,6 +125,17 @@ std::vector<WindowHandle> child_windows(WindowHandle parent)
     return result;
 }
 
+std::vector<WindowHandle> enum_child_windows(WindowHandle parent)
+{
+    std::vector<WindowHandle> result;
+    for (WindowHandle child : child_windows(parent)) {
+        result.push_back(child);
+        std::vector<WindowHandle> below = enum_child_windows(child);
+        result.insert(result.end(), below.begin(), below.end());
+    }
+    return result;
+}
+
 std::vector<WindowHandle> top_level_windows()
 {
     std::vector<WindowHandle> result;

@@ -22,6 +22,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform::ui {
 
@@ -80,6 +81,9 @@ bool is_window(WindowHandle window);
 std::string class_name(WindowHandle window);
 std::uint32_t window_style(WindowHandle window);
 WindowHandle get_parent(WindowHandle window);
+// Every descendant of the window, each child followed by its own descendants,
+// children in the order they were made (EnumChildWindows).
+std::vector<WindowHandle> enum_child_windows(WindowHandle parent);
 // The top-level window that holds the window (itself for a top-level one).
 WindowHandle top_level_window(WindowHandle window);
 

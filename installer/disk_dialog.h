@@ -1,0 +1,16 @@
+#pragma once
+
+#include "platform/ui/handles.h"
+#include "platform/ui/message.h"
+
+#include <string>
+
+// The insert-disk prompt: a disk's files were not found where they were looked for.
+namespace installer {
+
+// Shows the disk's label from the setup script and the directory searched
+// (`path`). 2: OK, `path` and `source_directory` hold the confirmed directory;
+// 1: Cancel; 0: the prompt could not be shown (taken as abort).
+int ask_for_disk(char disk, std::string& path);
+
+}

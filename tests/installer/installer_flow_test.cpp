@@ -1,0 +1,239 @@
+#include "installer/free_space.h"
+#include "installer/installer_dialog_controls.h"
+#include "installer/installer_flow.h"
+#include "platform/ui/dialogs.h"
+#include "tests/installer/installer_fixture.h"
+
+#include <cstdlib>
+#include <optional>
+
+using namespace installer_test;
+using installer::install_directories;
+namespace start = installer::start_dialog_id;
+
+namespace {
+
+const char* const script = "[Daten]\n"
+                           "Dir=C:\\VORLEX\n"
+                           "[Platz]\n"
+                           "min=8000000\n"
+                           "[Fenster]\n"
+                           "Titel=Vorlex Installation\n";
+
+// The copy and the Program Manager group, faked: what they were asked and what they saw.
+struct FakeSteps {
+    bool copy_succeeds = true;
+    std::function<void()> during_copy;
+    std::vector<std::string> sections_copied;
+    int nesting_during_copy = -1;
+    std::string target_during_copy;
+    std::optional<WindowHandle> group_parent;
+    int groups_made = 0;
+
+    installer::InstallerSteps steps()
+    {
+        installer::InstallerSteps steps;
+        steps.install_files = [this](std::string_view section) {
+            sections_copied.emplace_back(section);
+            nesting_during_copy = installer::progress_nesting();
+            target_during_copy = install_directories().target_directory;
+            if (during_copy)
+                during_copy();
+            return copy_succeeds;
+        };
+        steps.create_program_group = [this](WindowHandle parent) {
+            group_parent = parent;
+            ++groups_made;
+        };
+        return steps;
+    }
+};
+
+class InstallerFlow : public InstallerFixture {
+protected:
+    void SetUp() override
+    {
+        InstallerFixture::SetUp();
+        const char* path = std::getenv("PATH");
+        saved_path = path ? path : "";
+        setenv("PATH", drive.root().c_str(), 1);
+    }
+    void TearDown() override
+    {
+        setenv("PATH", saved_path.c_str(), 1);
+        InstallerFixture::TearDown();
+    }
+
+    void write_script(const char* utf8_text) const { ScratchDrive::write(drive.root() / "vorlex20.inf", ansi(utf8_text)); }
+
+    void expect_start_dialog(std::function<void(UiHarness&, WindowHandle)> answer)
+    {
+        harness.expect_dialog(start::template_number, std::move(answer));
+    }
+    void expect_start_dialog_ok()
+    {
+        expect_start_dialog([](UiHarness& h, WindowHandle dialog) { h.click(dialog, id_ok); });
+    }
+
+    static void free_space(std::uint64_t bytes)
+    {
+        platform::faults::Plan plan;
+        plan.reported_free_space = bytes;
+        platform::faults::install(plan);
+    }
+
+    std::string saved_path;
+    FakeSteps fake;
+};
+
+}
+
+TEST_F(InstallerFlow, CompletesWithTheCopyTheGroupAndTheFinalMessage)
+{
+    write_script(script);
+    expect_start_dialog_ok();
+    std::string text;
+    std::string caption;
+    expect_message_box(id_ok, &text, &caption);
+    EXPECT_EQ(installer::run_installer(fake.steps()), 1);
+    EXPECT_EQ(fake.sections_copied, std::vector<std::string>{ "Install" });
+    EXPECT_EQ(fake.nesting_during_copy, 1) << "the progress dialog is open while files are copied";
+    EXPECT_EQ(fake.target_during_copy, "C:\\VORLEX");
+    EXPECT_EQ(fake.groups_made, 1);
+    ASSERT_TRUE(fake.group_parent.has_value());
+    EXPECT_EQ(*fake.group_parent, installer::installer_window());
+    EXPECT_EQ(text, "Vorlex 2.0 Installation vollst\xE4ndig.");
+    EXPECT_EQ(caption, "Vorlex Installation");
+    EXPECT_EQ(install_directories().source_directory, "C:\\") << "the current directory at start-up";
+    expect_no_failures();
+}
+
+TEST_F(InstallerFlow, CancelledAtTheStartDialogEndsWithoutCopying)
+{
+    write_script(script);
+    expect_start_dialog([](UiHarness& h, WindowHandle dialog) { h.click(dialog, id_cancel); });
+    expect_message_box(id_yes);
+    EXPECT_EQ(installer::run_installer(fake.steps()), 1);
+    EXPECT_TRUE(fake.sections_copied.empty());
+    EXPECT_EQ(fake.groups_made, 0);
+    EXPECT_FALSE(installer::installer_window()) << "the installer window is gone";
+    expect_no_failures();
+}
+
+TEST_F(InstallerFlow, NotEnoughSpaceWarnsAndProposesTheScriptsDirectoryAgain)
+{
+    write_script(script);
+    free_space(7999999);
+    expect_start_dialog([](UiHarness& h, WindowHandle dialog) {
+        set_dlg_item_text(dialog, start::target_directory, "C:\\ANDERS");
+        h.click(dialog, id_ok);
+    });
+    std::string warning;
+    std::string caption;
+    expect_message_box(id_ok, &warning, &caption);
+    std::string proposed_again;
+    expect_start_dialog([&](UiHarness& h, WindowHandle dialog) {
+        proposed_again = h.text(dialog, start::target_directory);
+        free_space(8000000);
+        h.click(dialog, id_ok);
+    });
+    expect_message_box(id_ok);
+    EXPECT_EQ(installer::run_installer(fake.steps()), 1);
+    EXPECT_EQ(warning, "Zu wenig Platz auf ausgew\xE4hlten Laufwerk.");
+    EXPECT_EQ(caption, "Installationsfehler");
+    EXPECT_EQ(proposed_again, "C:\\VORLEX");
+    EXPECT_EQ(fake.sections_copied.size(), 1u) << "copied once there was room";
+    expect_no_failures();
+}
+
+TEST_F(InstallerFlow, FailedCopyEndsSilentlyWithoutTheGroup)
+{
+    write_script(script);
+    fake.copy_succeeds = false;
+    expect_start_dialog_ok();
+    EXPECT_EQ(installer::run_installer(fake.steps()), 0);
+    EXPECT_EQ(fake.sections_copied.size(), 1u);
+    EXPECT_EQ(fake.groups_made, 0);
+    EXPECT_EQ(harness.dialogs_seen(), std::vector<int>{ start::template_number }) << "no further message";
+    expect_no_failures();
+}
+
+TEST_F(InstallerFlow, F3ConfirmedDuringTheCopyEndsTheInstallation)
+{
+    write_script(script);
+    fake.during_copy = [this] {
+        harness.queue_key(key::f3);
+        fake.copy_succeeds = installer::pump_pending_messages();
+    };
+    expect_start_dialog_ok();
+    expect_message_box(id_yes);
+    EXPECT_EQ(installer::run_installer(fake.steps()), 0);
+    EXPECT_EQ(fake.groups_made, 0);
+    EXPECT_FALSE(installer::progress_window());
+    expect_no_failures();
+}
+
+TEST_F(InstallerFlow, MissingScriptIsReported)
+{
+    std::string text;
+    std::string caption;
+    expect_message_box(id_ok, &text, &caption);
+    EXPECT_EQ(installer::run_installer(fake.steps()), 0);
+    EXPECT_EQ(text, "Kann die Datei VORLEX20.INF nicht finden; Stellen Sie sicher', da\xDF sich diese Datei im Path "
+                    "befindet !");
+    EXPECT_EQ(caption, "Vorlex Installation");
+    EXPECT_EQ(harness.dialogs_seen(), std::vector<int>{ message_box_template_number });
+    expect_no_failures();
+}
+
+TEST_F(InstallerFlow, ScriptThatCannotBeLoadedIsReported)
+{
+    write_script(std::string(70000, ';').c_str());
+    std::string text;
+    expect_message_box(id_ok, &text);
+    EXPECT_EQ(installer::run_installer(fake.steps()), 0);
+    EXPECT_EQ(text, "Zu wenig Speicher f\xFCr die Installation. Schlie\xDF" "en Sie einige Windows Programme und "
+                    "versuchen Sie es nochmal !");
+    expect_no_failures();
+}
+
+TEST_F(InstallerFlow, ProgramManagerClientThatCannotBeMadeEndsSilently)
+{
+    write_script(script);
+    installer::InstallerSteps steps = fake.steps();
+    bool asked_as_first = false;
+    steps.prepare_program_manager_client = [&](bool first) {
+        asked_as_first = first;
+        return false;
+    };
+    EXPECT_EQ(installer::run_installer(steps), 0);
+    EXPECT_TRUE(asked_as_first);
+    EXPECT_TRUE(harness.dialogs_seen().empty());
+}
+
+TEST_F(InstallerFlow, FreeSpaceTest)
+{
+    struct Case {
+        const char* script;
+        const char* target;
+        std::uint64_t free;
+        bool sufficient;
+    };
+    const Case cases[] = {
+        { script, "C:\\VORLEX", 8000000, true },
+        { script, "C:\\VORLEX", 7999999, false },
+        { script, "c:\\VORLEX", 8000000, true },               // a small letter names the same drive
+        { script, "VORLEX", 100000000, false },               // no drive letter: the drive cannot be asked
+        { script, "D:\\VORLEX", 100000000, false },           // a drive that does not exist
+        { "[Daten]\nDir=C:\\X\n", "C:\\VORLEX", 0, true },   // nothing asked for
+        { script, "C:\\VORLEX", 10ull << 30, true },          // more than 32 bits of free bytes
+        { script, "C:\\VORLEX", 6ull << 30, true },
+    };
+    for (const Case& c : cases) {
+        installer::unload_scripts();
+        use_script(c.script);
+        install_directories().target_directory = c.target;
+        free_space(c.free);
+        EXPECT_EQ(installer::space_is_sufficient(), c.sufficient) << c.target << " " << c.free;
+    }
+}
