@@ -46,7 +46,7 @@ public:
         if (arguments.has("--des") && arguments.has("--zuvore"))
             return usage_error(session, *this, "Nur eines von --des und --zuvore.");
         const std::string& archive_operand = arguments.operands.front();
-        fs::path archive_host = absolute_host_path(archive_operand, session.working_directory());
+        fs::path archive_host = resolved_host_path(archive_operand, session.working_directory());
         auto archive = dos_path_of_operand(session, archive_operand);
         if (!archive)
             return exit_usage;
@@ -120,7 +120,8 @@ private:
                                                      const fs::path& archive_host, ConsoleSession& session,
                                                      Selection& selection)
     {
-        fs::path host = absolute_host_path(operand, session.working_directory());
+        // A link named here is followed: the engine reads the file it leads to.
+        fs::path host = resolved_host_path(operand, session.working_directory());
         std::error_code error;
         fs::file_status status = fs::status(host, error);
         if (!fs::exists(status))
@@ -158,6 +159,8 @@ private:
         MemberName member = member_name_for(host, session.working_directory());
         switch (member.problem) {
         case MemberNameProblem::OutsideWorkingDirectory:
+            if (host != absolute_host_path(shown, session.working_directory()))
+                return shown + ": führt zu " + host.string() + ", das nicht unter dem aktuellen Verzeichnis liegt.";
             return shown + ": liegt nicht unter dem aktuellen Verzeichnis.";
         case MemberNameProblem::NoDosForm:
             return shown + ": Der Name hat Zeichen ohne DOS-Form.";

@@ -61,7 +61,7 @@ public:
             return usage_error(session, *this, "--overwrite erwartet ask, all oder never.");
         std::string target_operand = arguments.value("-C").value_or(".");
         std::error_code error;
-        if (!fs::is_directory(absolute_host_path(target_operand, session.working_directory()), error))
+        if (!fs::is_directory(resolved_host_path(target_operand, session.working_directory()), error))
             return usage_error(session, *this, target_operand + ": ist kein Verzeichnis.");
         auto target = dos_path_of_operand(session, target_operand);
         auto archive = dos_path_of_operand(session, arguments.operands.front());

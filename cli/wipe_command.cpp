@@ -51,13 +51,14 @@ public:
         std::vector<std::filesystem::path> hosts;
         std::uint64_t total = 0;
         for (const std::string& operand : arguments.operands) {
-            std::filesystem::path host = absolute_host_path(operand, session.working_directory());
+            // A named link is deleted as itself; links among the directories on the way are followed.
+            std::filesystem::path host = resolved_host_path(operand, session.working_directory(), false);
             hosts.push_back(host);
             std::error_code error;
             auto status = std::filesystem::symlink_status(host, error);
             if (std::filesystem::is_directory(status))
                 return usage_error(session, *this, operand + ": ist ein Verzeichnis; es werden nur Dateien vernichtet.");
-            auto dos = dos_path_of_operand(session, operand);
+            auto dos = dos_path_of_operand(session, operand, false);
             if (!dos)
                 return exit_usage;
             std::uint64_t size = 0;
