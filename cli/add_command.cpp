@@ -45,6 +45,9 @@ public:
     {
         if (arguments.has("--des") && arguments.has("--zuvore"))
             return usage_error(session, *this, "Nur eines von --des und --zuvore.");
+        // Member names are paths below the working directory, and the engine reads the files from there.
+        if (!session.require_working_directory("add nimmt nur Dateien unter dem Arbeitsverzeichnis auf."))
+            return exit_failed;
         const std::string& archive_operand = arguments.operands.front();
         fs::path archive_host = resolved_host_path(archive_operand, session.working_directory());
         auto archive = dos_path_of_operand(session, archive_operand);

@@ -59,6 +59,9 @@ public:
         auto policy = question_policy_named(arguments.value("--overwrite").value_or("ask"));
         if (!policy)
             return usage_error(session, *this, "--overwrite erwartet ask, all oder never.");
+        if (!arguments.value("-C")
+            && !session.require_working_directory("mit -C VERZEICHNIS wird in ein anderes Verzeichnis entpackt."))
+            return exit_failed;
         std::string target_operand = arguments.value("-C").value_or(".");
         std::error_code error;
         if (!fs::is_directory(resolved_host_path(target_operand, session.working_directory()), error))

@@ -45,6 +45,10 @@ public:
         if (!policy)
             return usage_error(session, *this, "--readonly erwartet ask, all oder never.");
         session.ui().set_question_policy(*policy);
+        // Empty directories are removed below the working directory, never below a parent standing in for it.
+        if (arguments.has("--remove-empty-dirs")
+            && !session.require_working_directory("--remove-empty-dirs räumt nur unter dem Arbeitsverzeichnis auf."))
+            return exit_failed;
 
         std::vector<std::string> names;
         std::vector<std::uint64_t> sizes;

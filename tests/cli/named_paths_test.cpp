@@ -94,3 +94,67 @@ TEST_F(NamedPaths, AWipeDeletesANamedLinkItselfAndFollowsALinkedDirectoryOnTheWa
 }
 
 }
+
+namespace {
+
+// A working directory without a DOS form blocks only what needs it: paths
+// that are absolute or lead out of it still work, and the refusals name the
+// real cause.
+TEST_F(NamedPaths, AWorkingDirectoryWithoutDosFormBlocksOnlyWhatNeedsIt)
+{
+    write(work() / "brief.txt", "Lieber Hans");
+    ASSERT_EQ(run({ "add", "x.vx2", "brief.txt" }), 0) << terminal.errors;
+    fs::path deep = work();
+    while (deep.string().size() < 300)
+        deep /= std::string(40, 'd');
+    struct Case {
+        const char* what;
+        fs::path directory;
+        std::string cause;
+    };
+    const Case cases[] = {
+        { "a character outside code page 850", work() / "kosten€", "(Zeichen ohne DOS-Form: €)" },
+        { "a DOS path too long", deep, "(der DOS-Pfad wäre " },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::create_directories(c.directory);
+        const std::string archive = (work() / "x.vx2").string();
+        std::string up = "x.vx2";
+        for (fs::path p = c.directory; p != work(); p = p.parent_path())
+            up = "../" + up;
+
+        for (const std::string& path : { archive, up }) {
+            ProgramRun listed = vorlex_cli({ "list", path }, "", c.directory);
+            EXPECT_EQ(listed.status, 0) << path << ": " << listed.errors;
+            EXPECT_NE(listed.output.find("brief.txt"), std::string::npos);
+        }
+        fs::create_directories(work() / "ziel");
+        ProgramRun extracted = vorlex_cli({ "extract", "-C", (work() / "ziel").string(), up }, "geheim\n", c.directory);
+        EXPECT_EQ(extracted.status, 0) << extracted.errors;
+        EXPECT_EQ(read(work() / "ziel" / "brief.txt"), "Lieber Hans");
+
+        const std::string refused = "Das Arbeitsverzeichnis " + c.directory.string() + " hat keinen DOS-Namen " + c.cause;
+        const std::vector<std::string> needing_it[] = {
+            { "add", archive, (work() / "brief.txt").string() },
+            { "extract", archive },
+            { "wipe", "--remove-empty-dirs", (work() / "nichts.txt").string() },
+        };
+        for (const auto& arguments : needing_it) {
+            ProgramRun run = vorlex_cli(arguments, "geheim\n", c.directory);
+            EXPECT_EQ(run.status, 1) << arguments[0];
+            EXPECT_EQ(run.errors.rfind(refused, 0), 0u) << run.errors;
+        }
+        ProgramRun relative = vorlex_cli({ "list", "x.vx2" }, "", c.directory);
+        EXPECT_EQ(relative.status, 2);
+        EXPECT_NE(relative.errors.find("x.vx2: Der Pfad hat keinen DOS-Namen " + c.cause), std::string::npos)
+            << relative.errors;
+
+        write(work() / "alt.txt", "weg");
+        ProgramRun wiped = vorlex_cli({ "wipe", up.substr(0, up.size() - 5) + "alt.txt" }, "", c.directory);
+        EXPECT_EQ(wiped.status, 0) << wiped.errors;
+        EXPECT_FALSE(fs::exists(work() / "alt.txt"));
+    }
+}
+
+}
