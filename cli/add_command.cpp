@@ -8,6 +8,7 @@
 
 #include "engine/archive/archive_operation.h"
 #include "engine/archive/archive_probe.h"
+#include "engine/archive/member_header.h"
 #include "platform/files/writer_lock.h"
 #include "platform/text_and_time/charset.h"
 #include "state/messages.h"
@@ -53,6 +54,12 @@ public:
         auto archive = dos_path_of_operand(session, archive_operand);
         if (!archive)
             return exit_usage;
+        // The member is what is read; everything written goes into the archive.
+        session.ui().set_subjects(
+            archive_operand, [](std::size_t) { return platform::oem_to_utf8(engine::current_header().member_name); },
+            { state::message::create_failed, state::message::write_failed, state::message::invalid_header,
+              state::message::unknown_archive_format, state::message::end_marker_missing,
+              state::message::data_after_end_marker, state::message::archive_in_use });
 
         Selection selection;
         for (std::size_t i = 1; i < arguments.operands.size(); ++i) {

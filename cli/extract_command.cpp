@@ -6,12 +6,15 @@
 #include "cli/password_input.h"
 
 #include "engine/archive/archive_operation.h"
+#include "engine/archive/member_header.h"
 #include "engine/archive/name_matching.h"
 #include "platform/text_and_time/charset.h"
 #include "state/list_line.h"
+#include "state/message_number.h"
 #include "state/operation_state.h"
 #include "state/settings.h"
 
+#include <algorithm>
 #include <array>
 #include <system_error>
 
@@ -43,6 +46,23 @@ std::vector<Member> list_members(const std::string& archive)
     return members;
 }
 
+// Why the engine refused to write the current member where no system call failed: what stands under its name.
+std::string refusal_reason(int number, const fs::path& target, bool flat)
+{
+    if (number != state::message::create_failed)
+        return {};
+    std::string name = platform::oem_to_utf8(engine::current_header().member_name);
+    std::replace(name.begin(), name.end(), '\\', '/');
+    fs::path path = target / (flat ? fs::path(name).filename() : fs::path(name));
+    std::error_code error;
+    fs::file_status status = fs::symlink_status(path, error);
+    if (fs::is_directory(status))
+        return "ist ein Verzeichnis";
+    if (fs::is_regular_file(status) && (status.permissions() & fs::perms::owner_write) == fs::perms::none)
+        return "die vorhandene Datei ist schreibgeschützt";
+    return {};
+}
+
 class ExtractCommand : public Command {
 public:
     std::string_view name() const override { return "extract"; }
@@ -70,6 +90,16 @@ public:
         auto archive = dos_path_of_operand(session, arguments.operands.front());
         if (!target || !archive)
             return exit_usage;
+        // The member is what is written; everything read comes from the archive.
+        session.ui().set_subjects(
+            arguments.operands.front(),
+            [](std::size_t) { return platform::oem_to_utf8(engine::current_header().member_name); },
+            { state::message::invalid_header, state::message::read_failed, state::message::unknown_archive_format,
+              state::message::end_marker_missing, state::message::data_after_end_marker },
+            [target_host = resolved_host_path(target_operand, session.working_directory()),
+             flat = arguments.has("--flat") || state::settings().CD == 0](int number) {
+                return refusal_reason(number, target_host, flat);
+            });
 
         std::vector<std::string> patterns;
         for (std::size_t i = 1; i < arguments.operands.size(); ++i) {

@@ -73,6 +73,10 @@ public:
             total += sizes.back();
         }
 
+        // The engine takes the files in the order given.
+        session.ui().set_subjects({}, [operands = arguments.operands](std::size_t i) {
+            return i < operands.size() ? operands[i] : std::string();
+        }, {});
         state::OperationState& state = state::operation_state();
         if (arguments.has("--delete-only"))
             state::settings().DO = 1;

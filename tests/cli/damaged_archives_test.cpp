@@ -61,14 +61,14 @@ TEST_F(DamagedArchives, ListShowsWhatIsThereAndFails)
     write(work() / "x.vx2", sound.substr(0, second_member));
     EXPECT_EQ(run({ "list", "x.vx2" }), 1);
     EXPECT_NE(terminal.output.find("\tfirst.txt\n"), std::string::npos) << terminal.output;
-    EXPECT_EQ(terminal.errors, "Fehler: Die Endmarke des Archivs fehlt. Das Archiv ist vermutlich abgeschnitten !\n");
+    EXPECT_EQ(terminal.errors, "x.vx2: Fehler: Die Endmarke des Archivs fehlt. Das Archiv ist vermutlich abgeschnitten !\n");
 
     std::string first_zeroed = sound;
     first_zeroed[0] = '\0';
     write(work() / "x.vx2", first_zeroed);
     EXPECT_EQ(run({ "list", "x.vx2" }), 1);
     EXPECT_EQ(terminal.output, "");
-    EXPECT_EQ(terminal.errors, "Fehler: Hinter der Endmarke des Archivs stehen weitere Daten !\n");
+    EXPECT_EQ(terminal.errors, "x.vx2: Fehler: Hinter der Endmarke des Archivs stehen weitere Daten !\n");
 }
 
 TEST_F(DamagedArchives, AnAddLeavesAnArchiveWithDataBehindItsMarkerAsItWas)
@@ -78,7 +78,7 @@ TEST_F(DamagedArchives, AnAddLeavesAnArchiveWithDataBehindItsMarkerAsItWas)
     write(work() / "x.vx2", first_zeroed);
     write(work() / "neu.txt", "neu");
     EXPECT_EQ(run({ "add", "x.vx2", "neu.txt" }), 1);
-    EXPECT_EQ(terminal.errors, "Fehler: Hinter der Endmarke des Archivs stehen weitere Daten !\n");
+    EXPECT_EQ(terminal.errors, "x.vx2: Fehler: Hinter der Endmarke des Archivs stehen weitere Daten !\n");
     EXPECT_EQ(read(work() / "x.vx2"), first_zeroed);
 }
 
