@@ -145,6 +145,8 @@ public:
         state.ask_overwrite = *policy != QuestionPolicy::All;
         // The way to a member whose pad bytes look wrong, for a file that changed length while it was encrypted.
         state.password_check = !arguments.has("--no-password-check");
+        // As other archivers do: a damaged member is reported and the intact ones are still extracted.
+        state.extract_past_damaged_members = true;
         state.operation_code = state::operation_decrypt;
         state.selection_count = names.size();
         state.selection_total = total;
