@@ -9,6 +9,7 @@
 #include "engine/archive/archive_operation.h"
 #include "engine/archive/archive_probe.h"
 #include "engine/archive/member_header.h"
+#include "platform/files/dos_error.h"
 #include "platform/files/writer_lock.h"
 #include "platform/text_and_time/charset.h"
 #include "state/messages.h"
@@ -104,6 +105,8 @@ public:
         state.start_directory = session.working_directory_dos();
         state.output_name = *archive;
         state.abort_flag = false;
+        // A reason left by the checks before the operation would name the wrong cause.
+        platform::clear_last_host_error();
         engine::archive_operation('A', *archive, selection.names, selection.sizes);
         state.session_password.clear();
         if (!state.abort_flag)

@@ -8,6 +8,7 @@
 #include "engine/archive/archive_operation.h"
 #include "engine/archive/member_header.h"
 #include "engine/archive/name_matching.h"
+#include "platform/files/dos_error.h"
 #include "platform/text_and_time/charset.h"
 #include "state/list_line.h"
 #include "state/message_number.h"
@@ -157,6 +158,8 @@ public:
             session.report(target_operand + ": Verzeichnis nicht erreichbar.");
             return exit_failed;
         }
+        // A reason left by the checks before the operation would name the wrong cause.
+        platform::clear_last_host_error();
         engine::archive_operation('X', *archive, names, sizes);
         state.session_password.clear();
         return session.exit_status();

@@ -4,6 +4,7 @@
 #include "cli/host_paths.h"
 
 #include "engine/wipe/wipe.h"
+#include "platform/files/dos_error.h"
 #include "state/operation_state.h"
 #include "state/settings.h"
 
@@ -88,6 +89,8 @@ public:
         state.selection_count = names.size();
         state.selection_total = total;
         state.abort_flag = false;
+        // A reason left by the checks before the operation would name the wrong cause.
+        platform::clear_last_host_error();
         engine::wipe_files(names, sizes);
         if (!state.abort_flag)
             report_files_left(session, arguments.operands, hosts);
