@@ -8,6 +8,8 @@
 
 #include "engine/archive/archive_operation.h"
 #include "engine/archive/archive_probe.h"
+#include "engine/archive/member_header.h"
+#include "platform/files/dos_error.h"
 #include "platform/files/writer_lock.h"
 #include "platform/text_and_time/charset.h"
 #include "state/messages.h"
@@ -56,11 +58,20 @@ public:
     {
         if (arguments.has("--des") && arguments.has("--zuvore"))
             return usage_error(session, *this, "Nur eines von --des und --zuvore.");
+        // Member names are paths below the working directory, and the engine reads the files from there.
+        if (!session.require_working_directory("add nimmt nur Dateien unter dem Arbeitsverzeichnis auf."))
+            return exit_failed;
         const std::string& archive_operand = arguments.operands.front();
-        fs::path archive_host = absolute_host_path(archive_operand, session.working_directory());
+        fs::path archive_host = resolved_host_path(archive_operand, session.working_directory());
         auto archive = dos_path_of_operand(session, archive_operand);
         if (!archive)
             return exit_usage;
+        // The member is what is read; everything written goes into the archive.
+        session.ui().set_subjects(
+            archive_operand, [](std::size_t) { return platform::oem_to_utf8(engine::current_header().member_name); },
+            { state::message::create_failed, state::message::write_failed, state::message::invalid_header,
+              state::message::unknown_archive_format, state::message::end_marker_missing,
+              state::message::data_after_end_marker, state::message::archive_in_use });
 
         // Every unusable name is told, not only the first, before anything is changed.
         Selection selection;
@@ -107,6 +118,8 @@ public:
         state.start_directory = session.working_directory_dos();
         state.output_name = *archive;
         state.abort_flag = false;
+        // A reason left by the checks before the operation would name the wrong cause.
+        platform::clear_last_host_error();
         engine::archive_operation('A', *archive, selection.names, selection.sizes);
         state.session_password.clear();
         if (!state.abort_flag)
@@ -132,7 +145,8 @@ private:
     static void select_operand(const std::string& operand, bool recursive, const fs::path& archive_host,
                                ConsoleSession& session, Selection& selection, std::vector<std::string>& problems)
     {
-        fs::path host = absolute_host_path(operand, session.working_directory());
+        // A link named here is followed: the engine reads the file it leads to.
+        fs::path host = resolved_host_path(operand, session.working_directory());
         std::error_code error;
         fs::file_status status = fs::status(host, error);
         if (!fs::exists(status))
@@ -171,6 +185,8 @@ private:
         MemberName member = member_name_for(host, session.working_directory());
         switch (member.problem) {
         case MemberNameProblem::OutsideWorkingDirectory:
+            if (host != absolute_host_path(shown, session.working_directory()))
+                return shown + ": führt zu " + host.string() + ", das nicht unter dem aktuellen Verzeichnis liegt.";
             return shown + ": liegt nicht unter dem aktuellen Verzeichnis.";
         case MemberNameProblem::NoDosForm:
             return shown + ": Der Name hat Zeichen ohne DOS-Form.";

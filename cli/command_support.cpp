@@ -22,11 +22,12 @@ int usage_error(ConsoleSession& session, const Command& command, const std::vect
     return usage_error(session, command, problems.empty() ? std::string_view() : std::string_view(problems.back()));
 }
 
-std::optional<std::string> dos_path_of_operand(ConsoleSession& session, std::string_view operand)
+std::optional<std::string> dos_path_of_operand(ConsoleSession& session, std::string_view operand, bool follow_last)
 {
-    auto dos = dos_path_of(absolute_host_path(operand, session.working_directory()));
+    std::filesystem::path host = resolved_host_path(operand, session.working_directory(), follow_last);
+    auto dos = dos_path_of(host);
     if (!dos)
-        session.report(std::string(operand) + ": Der Pfad hat keinen DOS-Namen (kein Laufwerk oder Zeichen ohne DOS-Form).");
+        session.report(std::string(operand) + ": Der Pfad hat keinen DOS-Namen (" + missing_dos_form_cause(host) + ").");
     return dos;
 }
 

@@ -16,9 +16,11 @@ int usage_error(ConsoleSession& session, const Command& command, std::string_vie
 // The same for several problems, each on its own line.
 int usage_error(ConsoleSession& session, const Command& command, const std::vector<std::string>& problems);
 
-// The DOS path of an operand (host path, relative to the working directory),
-// or nullopt after reporting that it has none.
-std::optional<std::string> dos_path_of_operand(ConsoleSession& session, std::string_view operand);
+// The DOS path of an operand (host path, relative to the working directory,
+// its links resolved as resolved_host_path does), or nullopt after
+// reporting that it has none and why.
+std::optional<std::string> dos_path_of_operand(ConsoleSession& session, std::string_view operand,
+                                               bool follow_last = true);
 
 // A listing line of the archive engine printed in UTF-8: the shown part is
 // in the Windows character set, the full name behind the tab in the DOS one.

@@ -61,13 +61,27 @@ bool ConsoleSession::begin()
 
     std::error_code error;
     m_working_directory = std::filesystem::current_path(error);
-    auto dos = error ? std::nullopt : dos_path_of(m_working_directory);
-    if (!dos || !enter(*dos)) {
-        report("Das Arbeitsverzeichnis " + m_working_directory.string() + " hat keinen DOS-Namen.");
+    if (error) {
+        report("Das Arbeitsverzeichnis ist nicht erreichbar.");
         return false;
     }
-    m_working_directory_dos = *dos;
+    // Without a DOS form the drive table made its nearest parent that has one
+    // current; absolute paths, and paths that lead out of it, still work.
+    auto dos = dos_path_of(m_working_directory);
+    if (dos && enter(*dos))
+        m_working_directory_dos = *dos;
+    else
+        m_working_directory_problem = dos ? std::string("nicht erreichbar") : missing_dos_form_cause(m_working_directory);
     return true;
+}
+
+bool ConsoleSession::require_working_directory(std::string_view consequence)
+{
+    if (!m_working_directory_dos.empty())
+        return true;
+    report("Das Arbeitsverzeichnis " + m_working_directory.string() + " hat keinen DOS-Namen ("
+           + m_working_directory_problem + "); " + std::string(consequence));
+    return false;
 }
 
 bool ConsoleSession::enter(const std::string& dos_directory)

@@ -22,13 +22,18 @@ public:
     ConsoleSession(const ConsoleSession&) = delete;
     ConsoleSession& operator=(const ConsoleSession&) = delete;
 
-    // False (reported) when the working directory has no DOS form.
+    // False (reported) when the working directory cannot be found. One
+    // without a DOS form is no failure here: see require_working_directory.
     bool begin();
 
     Terminal& terminal() { return m_terminal; }
     ConsoleUi& ui() { return m_ui; }
     const std::filesystem::path& working_directory() const { return m_working_directory; }
+    // Empty when the working directory has no DOS form.
     const std::string& working_directory_dos() const { return m_working_directory_dos; }
+    // True when the working directory has a DOS form; otherwise reports why
+    // not, followed by `consequence` (what the command cannot do without it).
+    bool require_working_directory(std::string_view consequence);
 
     // A complaint of the console itself (UTF-8), shown as one line; it counts
     // as a failure for the exit status.
@@ -52,6 +57,7 @@ private:
     ConsoleUi m_ui;
     std::filesystem::path m_working_directory;
     std::string m_working_directory_dos;
+    std::string m_working_directory_problem;
     int m_reports = 0;
     bool m_output_failed = false;
 };

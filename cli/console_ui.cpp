@@ -3,8 +3,13 @@
 #include "cli/cancel_request.h"
 #include "cli/printable_text.h"
 
+#include "platform/files/dos_error.h"
 #include "platform/text_and_time/charset.h"
+#include "state/message_number.h"
+#include "state/messages.h"
 #include "state/operation_state.h"
+
+#include <cerrno>
 
 namespace cli {
 
@@ -20,11 +25,88 @@ void ConsoleUi::end_progress()
     m_shown_progress.clear();
 }
 
+namespace {
+
+// Messages of a failed file access, after which the host's reason is told when it says more.
+bool is_file_access_message(int number)
+{
+    using namespace state::message;
+    return number == open_failed || number == create_failed || number == delete_failed
+        || number == set_attributes_failed || number == write_failed || number == read_failed;
+}
+
+// The host's reason for a failed file access in the user's words, when the message's fixed text does not say it.
+std::string host_reason(int host_errno)
+{
+    switch (host_errno) {
+    case EACCES:
+    case EPERM:
+        return "Zugriff verweigert";
+    case EISDIR:
+        return "ist ein Verzeichnis";
+    case ENAMETOOLONG:
+        return "Name zu lang";
+    case EROFS:
+        return "Dateisystem nur lesbar eingehängt";
+    case ENOSPC:
+        return "kein Platz auf dem Datenträger";
+    case EDQUOT:
+        return "Kontingent auf dem Datenträger erschöpft";
+    case EFBIG:
+        return "die Datei wäre zu groß";
+    case EIO:
+        return "Ein-/Ausgabefehler";
+    case ELOOP:
+        return "symbolische Verknüpfung";
+    }
+    return {};
+}
+
+}
+
+void ConsoleUi::set_subjects(std::string archive, std::function<std::string(std::size_t)> current_file,
+                             std::set<int> archive_messages, std::function<std::string(int)> known_reason)
+{
+    m_known_reason = std::move(known_reason);
+    m_archive = std::move(archive);
+    m_current_file_name = std::move(current_file);
+    m_archive_messages = std::move(archive_messages);
+    m_file_started = false;
+    m_files_started = 0;
+}
+
+std::string ConsoleUi::subject_of_message(int number) const
+{
+    // Message 23 names its file in its own text; passwords, room and notices concern no one file.
+    using namespace state::message;
+    static const std::set<int> about_a_file { open_failed, create_failed, delete_failed, date_time_query_failed,
+                                              attributes_query_failed, set_attributes_failed, write_failed,
+                                              invalid_header, crc_mismatch, read_failed, unknown_archive_format,
+                                              file_too_large, invalid_member_name, end_marker_missing,
+                                              data_after_end_marker, archive_in_use };
+    if (about_a_file.count(number) == 0)
+        return {};
+    bool about_file = m_file_started && m_current_file_name && m_archive_messages.count(number) == 0;
+    std::string subject = about_file ? m_current_file_name(m_files_started - 1) : m_archive;
+    return subject.empty() ? std::string() : printable(subject) + ": ";
+}
+
 void ConsoleUi::show_information(const std::string& text)
 {
     ++m_messages_shown;
     end_progress();
-    m_terminal.write_error(printable(platform::ansi_to_utf8(text)) + "\n");
+    int number = state::last_message_number();
+    std::string subject = subject_of_message(number);
+    std::string line = subject + printable(platform::ansi_to_utf8(text));
+    if (is_file_access_message(number)) {
+        std::string reason = host_reason(platform::last_host_error());
+        if (reason.empty() && m_known_reason && m_file_started && !subject.empty())
+            reason = m_known_reason(number);
+        if (!reason.empty())
+            line += " (" + printable(reason) + ")";
+    }
+    platform::clear_last_host_error();
+    m_terminal.write_error(line + "\n");
 }
 
 bool ConsoleUi::ask_warning(const std::string& text)
@@ -64,6 +146,9 @@ state::QuestionAnswer ConsoleUi::ask_question(const std::string& text)
 
 void ConsoleUi::show_current_file(const std::string& shown_name)
 {
+    m_file_started = true;
+    ++m_files_started;
+    platform::clear_last_host_error();
     m_current_file = printable(platform::ansi_to_utf8(shown_name));
     write_progress_line();
 }
@@ -91,7 +176,11 @@ void ConsoleUi::show_remaining_files(std::uint64_t) {}
 void ConsoleUi::show_phase(engine::Phase) {}
 void ConsoleUi::show_cipher(engine::Cipher) {}
 void ConsoleUi::set_question_open(bool) {}
-void ConsoleUi::show_wait_cursor() {}
+// The end phase of an add: what fails now concerns the archive.
+void ConsoleUi::show_wait_cursor()
+{
+    m_file_started = false;
+}
 void ConsoleUi::restore_cursor() {}
 
 void ConsoleUi::pump_messages()

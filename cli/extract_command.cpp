@@ -6,13 +6,17 @@
 #include "cli/password_input.h"
 
 #include "engine/archive/archive_operation.h"
+#include "engine/archive/member_header.h"
 #include "engine/archive/name_matching.h"
+#include "platform/files/dos_error.h"
 #include "platform/text_and_time/charset.h"
 #include "state/list_line.h"
 #include "state/messages.h"
+#include "state/message_number.h"
 #include "state/operation_state.h"
 #include "state/settings.h"
 
+#include <algorithm>
 #include <array>
 #include <system_error>
 
@@ -80,6 +84,23 @@ void report_kept_file(ConsoleSession& session, const std::string& question, bool
         session.report(name + ": existiert schon und bleibt unverändert (kein Terminal zum Fragen).");
 }
 
+// Why the engine refused to write the current member where no system call failed: what stands under its name.
+std::string refusal_reason(int number, const fs::path& target, bool flat)
+{
+    if (number != state::message::create_failed)
+        return {};
+    std::string name = platform::oem_to_utf8(engine::current_header().member_name);
+    std::replace(name.begin(), name.end(), '\\', '/');
+    fs::path path = target / (flat ? fs::path(name).filename() : fs::path(name));
+    std::error_code error;
+    fs::file_status status = fs::symlink_status(path, error);
+    if (fs::is_directory(status))
+        return "ist ein Verzeichnis";
+    if (fs::is_regular_file(status) && (status.permissions() & fs::perms::owner_write) == fs::perms::none)
+        return "die vorhandene Datei ist schreibgeschützt";
+    return {};
+}
+
 class ExtractCommand : public Command {
 public:
     std::string_view name() const override { return "extract"; }
@@ -103,14 +124,27 @@ public:
         auto policy = question_policy_named(arguments.value("--overwrite").value_or("ask"));
         if (!policy)
             return usage_error(session, *this, "--overwrite: erwartet ask, all oder never");
+        if (!arguments.value("-C")
+            && !session.require_working_directory("mit -C VERZEICHNIS wird in ein anderes Verzeichnis entpackt."))
+            return exit_failed;
         std::string target_operand = arguments.value("-C").value_or(".");
         std::error_code error;
-        if (!fs::is_directory(absolute_host_path(target_operand, session.working_directory()), error))
+        if (!fs::is_directory(resolved_host_path(target_operand, session.working_directory()), error))
             return usage_error(session, *this, target_operand + ": ist kein Verzeichnis.");
         auto target = dos_path_of_operand(session, target_operand);
         auto archive = dos_path_of_operand(session, arguments.operands.front());
         if (!target || !archive)
             return exit_usage;
+        // The member is what is written; everything read comes from the archive.
+        session.ui().set_subjects(
+            arguments.operands.front(),
+            [](std::size_t) { return platform::oem_to_utf8(engine::current_header().member_name); },
+            { state::message::invalid_header, state::message::read_failed, state::message::unknown_archive_format,
+              state::message::end_marker_missing, state::message::data_after_end_marker },
+            [target_host = resolved_host_path(target_operand, session.working_directory()),
+             flat = arguments.has("--flat") || state::settings().CD == 0](int number) {
+                return refusal_reason(number, target_host, flat);
+            });
 
         std::vector<std::string> patterns;
         for (std::size_t i = 1; i < arguments.operands.size(); ++i) {
@@ -159,6 +193,8 @@ public:
         state.ask_overwrite = *policy != QuestionPolicy::All;
         // The way to a member whose pad bytes look wrong, for a file that changed length while it was encrypted.
         state.password_check = !arguments.has("--no-password-check");
+        // As other archivers do: a damaged member is reported and the intact ones are still extracted.
+        state.extract_past_damaged_members = true;
         state.operation_code = state::operation_decrypt;
         state.selection_count = names.size();
         state.selection_total = total;
@@ -169,6 +205,8 @@ public:
             session.report(target_operand + ": Verzeichnis nicht erreichbar.");
             return exit_failed;
         }
+        // A reason left by the checks before the operation would name the wrong cause.
+        platform::clear_last_host_error();
         engine::archive_operation('X', *archive, names, sizes);
         state.session_password.clear();
         return session.exit_status();

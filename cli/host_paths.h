@@ -12,6 +12,17 @@ namespace cli {
 // ("." and ".." removed) without resolving symbolic links.
 std::filesystem::path absolute_host_path(std::string_view argument, const std::filesystem::path& working_directory);
 
+// The argument made absolute with its symbolic links resolved, as every
+// Linux program follows a link it is given: each directory on the way and,
+// unless `follow_last` is false (a wipe removes a named link itself), the
+// last component. What does not exist is kept as written.
+std::filesystem::path resolved_host_path(std::string_view argument, const std::filesystem::path& working_directory,
+                                         bool follow_last = true);
+
+// Why a host path has no DOS path, in the user's words: the characters
+// without a DOS form, the length of the DOS path, or no drive holding it.
+std::string missing_dos_form_cause(const std::filesystem::path& host_path);
+
 // The DOS path (OEM) of a host path, or nullopt when no drive holds it or a
 // component has no DOS form.
 std::optional<std::string> dos_path_of(const std::filesystem::path& host_path);

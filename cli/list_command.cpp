@@ -30,6 +30,7 @@ public:
         auto archive = dos_path_of_operand(session, arguments.operands.front());
         if (!archive)
             return exit_usage;
+        session.ui().set_subjects(arguments.operands.front(), {}, {});
         state::OperationState& state = state::operation_state();
         // After a failed write the rest of the listing is passed over; the failure is reported.
         state.member_list = [&session](const std::string& line) {

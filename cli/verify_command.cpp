@@ -83,6 +83,7 @@ public:
         auto path = dos_path_of_operand(session, arguments.operands.front());
         if (!path)
             return exit_usage;
+        session.ui().set_subjects(arguments.operands.front(), {}, {});
         auto archive = platform::File::open(*path, platform::OpenMode::Read);
         if (!archive) {
             state::show_message(state::message::open_failed);

@@ -4,6 +4,7 @@
 #include "cli/host_paths.h"
 
 #include "engine/wipe/wipe.h"
+#include "platform/files/dos_error.h"
 #include "state/operation_state.h"
 #include "state/settings.h"
 
@@ -55,19 +56,24 @@ public:
         if (!policy)
             return usage_error(session, *this, "--readonly: erwartet ask, all oder never");
         session.ui().set_question_policy(*policy);
+        // Empty directories are removed below the working directory, never below a parent standing in for it.
+        if (arguments.has("--remove-empty-dirs")
+            && !session.require_working_directory("--remove-empty-dirs räumt nur unter dem Arbeitsverzeichnis auf."))
+            return exit_failed;
 
         std::vector<std::string> names;
         std::vector<std::uint64_t> sizes;
         std::vector<std::filesystem::path> hosts;
         std::uint64_t total = 0;
         for (const std::string& operand : arguments.operands) {
-            std::filesystem::path host = absolute_host_path(operand, session.working_directory());
+            // A named link is deleted as itself; links among the directories on the way are followed.
+            std::filesystem::path host = resolved_host_path(operand, session.working_directory(), false);
             hosts.push_back(host);
             std::error_code error;
             auto status = std::filesystem::symlink_status(host, error);
             if (std::filesystem::is_directory(status))
                 return usage_error(session, *this, operand + ": ist ein Verzeichnis; es werden nur Dateien vernichtet.");
-            auto dos = dos_path_of_operand(session, operand);
+            auto dos = dos_path_of_operand(session, operand, false);
             if (!dos)
                 return exit_usage;
             std::uint64_t size = 0;
@@ -78,6 +84,10 @@ public:
             total += sizes.back();
         }
 
+        // The engine takes the files in the order given.
+        session.ui().set_subjects({}, [operands = arguments.operands](std::size_t i) {
+            return i < operands.size() ? operands[i] : std::string();
+        }, {});
         state::OperationState& state = state::operation_state();
         if (arguments.has("--delete-only"))
             state::settings().DO = 1;
@@ -89,6 +99,8 @@ public:
         state.selection_count = names.size();
         state.selection_total = total;
         state.abort_flag = false;
+        // A reason left by the checks before the operation would name the wrong cause.
+        platform::clear_last_host_error();
         engine::wipe_files(names, sizes);
         if (!state.abort_flag)
             report_files_left(session, arguments.operands, hosts);

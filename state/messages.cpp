@@ -45,6 +45,8 @@ std::string with_file_name(std::string text, std::string_view file_name)
     return text.erase(at, 2);
 }
 
+int g_last_message_number = 0;
+
 void show_current_text()
 {
     if (g_dialogs)
@@ -101,8 +103,14 @@ int show_message(int number, std::string_view file_name)
         return 1;
     }
     set_message_text(with_file_name(std::move(*text), file_name));
+    g_last_message_number = number;
     show_current_text();
     return 1;
+}
+
+int last_message_number()
+{
+    return g_last_message_number;
 }
 
 void show_notice(int string_id)
@@ -113,6 +121,7 @@ void show_notice(int string_id)
         return;
     }
     set_message_text(std::move(*text));
+    g_last_message_number = 0;
     show_current_text();
 }
 

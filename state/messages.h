@@ -47,6 +47,8 @@ std::optional<std::string> message_for_number(int number);
 // A text that names a file ("%s") gets the file's name (Windows character
 // set) there; without one the placeholder is left out.
 int show_message(int number, std::string_view file_name = {});
+// The number of the message show_message showed last (0 after a notice).
+int last_message_number();
 // Loads the string into message_text and shows it; string_not_loaded when it cannot be loaded.
 void show_notice(int string_id);
 // Ask with the text in message_text.

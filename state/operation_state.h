@@ -30,6 +30,10 @@ struct OperationState {
     bool ask_overwrite = false;
     // A member whose pad bytes show a wrong password is not written (the console can turn this off).
     bool password_check = true;
+    // A member found damaged (CRC) or decrypted with a wrong password is
+    // reported and not written, and the extraction goes on with the next one
+    // instead of ending there (the console's way; the desktop ends).
+    bool extract_past_damaged_members = false;
     std::string start_directory;    // OEM, ends in "\"
     std::string input_path;
     std::string output_name;        // archive path, or a target directory ending in "\"

@@ -4,8 +4,24 @@
 
 namespace platform {
 
+namespace {
+thread_local int t_last_host_error = 0;
+}
+
+int last_host_error()
+{
+    return t_last_host_error;
+}
+
+void clear_last_host_error()
+{
+    t_last_host_error = 0;
+}
+
 DosError dos_error_from_errno(int host_errno)
 {
+    if (host_errno != 0)
+        t_last_host_error = host_errno;
     switch (host_errno) {
     case 0:
         return DosError::None;

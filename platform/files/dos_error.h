@@ -33,6 +33,13 @@ enum class DosError : std::uint16_t {
 constexpr int code(DosError error) { return static_cast<int>(error); }
 
 // Translates errno of a failed host call into the DOS code a DOS program would see.
+// The errno is kept (per thread) as the last host error, for a caller that
+// wants to tell the user more than the DOS code says.
 DosError dos_error_from_errno(int host_errno);
+
+// The errno of the last failed host call translated on this thread, 0 after
+// clear_last_host_error or when there was none.
+int last_host_error();
+void clear_last_host_error();
 
 }

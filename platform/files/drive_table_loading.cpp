@@ -147,7 +147,10 @@ void load_drive_table()
                 change_current_directory(*dos_directory);
             return;
         }
-        working_directory->resize(working_directory->rfind('/'));
+        std::size_t slash = working_directory->rfind('/');
+        if (*working_directory == "/" || slash == std::string::npos)
+            return;
+        working_directory->resize(slash == 0 ? 1 : slash);
     }
 }
 

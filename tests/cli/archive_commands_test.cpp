@@ -225,7 +225,7 @@ TEST_F(ArchiveCommands, VerifyNamesTheDamagedMember)
     write(work() / "x.vx2", archive);
     EXPECT_EQ(run({ "verify", "x.vx2" }, {}), 1);
     EXPECT_EQ(terminal.output, "Der erste Mitgliedskopf ist ungültig.\n");
-    EXPECT_EQ(terminal.errors, "Fehler: Ungültiger Dateiheader !\n");
+    EXPECT_EQ(terminal.errors, "x.vx2: Fehler: Ungültiger Dateiheader !\n");
 }
 
 }

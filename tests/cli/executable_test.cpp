@@ -44,7 +44,7 @@ TEST_F(Executable, ExitStatusOfUsageAndOfAFailure)
     EXPECT_EQ(run_program({}, ""), 2);
     EXPECT_NE(m_process->errors().find("Aufruf:"), std::string::npos);
     EXPECT_EQ(run_program({ "list", "missing.vx2" }, ""), 1);
-    EXPECT_EQ(m_process->errors(), "Fehler beim Öffnen der Eingabe Datei !\n");
+    EXPECT_EQ(m_process->errors(), "missing.vx2: Fehler beim Öffnen der Eingabe Datei !\n");
 }
 
 TEST_F(Executable, StandardOutputOnAFullDiskIsAFailure)

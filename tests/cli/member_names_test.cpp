@@ -65,7 +65,7 @@ TEST_F(MemberNames, AMemberNamedWithControlCharactersIsNeverShownRawNorWritten)
 
     ProgramRun list = run_vorlex_cli({ "list", "a.vx2" }, "", work(), base());
     EXPECT_EQ(list.status, 1);
-    EXPECT_EQ(list.errors, "Fehler: Ungültiger Dateiname im Archiv ! Die Datei wird übersprungen.\n");
+    EXPECT_EQ(list.errors, "a.vx2: Fehler: Ungültiger Dateiname im Archiv ! Die Datei wird übersprungen.\n");
     EXPECT_EQ(list.output.substr(list.output.find('\t')), "\tgut.txt\n");
 
     ProgramRun verify = run_vorlex_cli({ "verify", "a.vx2" }, "", work(), base());

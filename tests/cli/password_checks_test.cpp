@@ -35,9 +35,12 @@ TEST_F(PasswordChecks, AWrongPasswordWritesNothingAndFails)
         fs::create_directory(work() / "out");
         write(work() / "out" / "brief.txt", "die gute Fassung");
 
-        // A trailing blank is another password.
+        // A trailing blank is another password. Each member is checked, and none is written.
         EXPECT_EQ(run({ "extract", "--overwrite=all", "-C", "out", "a.vx2" }, { "geheim " }), 1) << cipher;
-        EXPECT_EQ(terminal.errors, wrong_password_message) << cipher;
+        EXPECT_EQ(terminal.errors,
+                  wrong_password_message
+                      + "Falsches Passwort oder beschädigte Daten: Die Datei zwei.txt wird nicht geschrieben !\n")
+            << cipher;
         EXPECT_EQ(read(work() / "out" / "brief.txt"), "die gute Fassung") << cipher;
         EXPECT_FALSE(fs::exists(work() / "out" / "zwei.txt")) << cipher;
         EXPECT_TRUE(temporary_files().empty());

@@ -2,12 +2,15 @@
 
 #include "tests/cli/console_fixture.h"
 
+#include <functional>
+
 #include <fcntl.h>
 #include <sys/wait.h>
 
 // One run of the real vorlex-cli (built beside the test program) in a
 // directory, without a controlling terminal, with the text as its standard
-// input; what it wrote and its exit status.
+// input; what it wrote and its exit status. `in_child` runs in the new
+// process just before the program starts.
 struct ProgramRun {
     int status = -1;
     std::string output;
@@ -20,7 +23,8 @@ inline std::filesystem::path vorlex_cli_program()
 }
 
 inline ProgramRun run_vorlex_cli(const std::vector<std::string>& arguments, const std::string& input,
-                                 const std::filesystem::path& directory, const std::filesystem::path& scratch)
+                                 const std::filesystem::path& directory, const std::filesystem::path& scratch,
+                                 const std::function<void()>& in_child = {})
 {
     const std::filesystem::path in = scratch / "program-stdin";
     const std::filesystem::path out = scratch / "program-stdout";
@@ -44,6 +48,8 @@ inline ProgramRun run_vorlex_cli(const std::vector<std::string>& arguments, cons
         dup2(output_file, STDOUT_FILENO);
         dup2(error_file, STDERR_FILENO);
         setsid();   // no terminal to ask on: questions take the safe answer
+        if (in_child)
+            in_child();
         execv(path.c_str(), argv.data());
         _exit(127);
     }

@@ -42,7 +42,7 @@ TEST_F(WipeCommand, ALinkGoesAndItsTargetStays)
 TEST_F(WipeCommand, AFailureIsReportedInTheExitStatus)
 {
     EXPECT_EQ(run({ "wipe", "missing.txt" }, {}), 1);
-    EXPECT_EQ(terminal.errors, "Fehler beim Öffnen der Eingabe Datei !\n");
+    EXPECT_EQ(terminal.errors, "missing.txt: Fehler beim Öffnen der Eingabe Datei !\n");
 }
 
 TEST_F(WipeCommand, ReadOnlyFilesFollowTheChosenAnswerAndAFileLeftIsReported)

@@ -6,7 +6,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string archive_in_use = "Fehler: Das Archiv wird gerade von einem anderen Vorgang geändert ! Bitte später wiederholen.\n";
+const std::string archive_in_use = "x.vx2: Fehler: Das Archiv wird gerade von einem anderen Vorgang geändert ! Bitte später wiederholen.\n";
 
 class WriterLockTest : public ProgramTest {
 protected:

@@ -100,8 +100,9 @@ private:
 };
 
 // Decrypts the member's stored data straight from the archive into `plain`, checking its CRC over
-// the same bytes and then its pad bytes against the password; false after a failure (abort flag
-// set), when `plain` must not be used. On success the archive stands at the next header.
+// the same bytes and then its pad bytes against the password; false after a failure, when `plain`
+// must not be used (the abort flag set, unless the state lets the extraction go on past a damaged
+// member: then the archive stands at the next header). On success the archive stands at the next header.
 bool decrypt_checked(platform::File& archive, std::uint32_t data_length, platform::File& plain,
                      const std::string& name)
 {
@@ -123,13 +124,15 @@ bool decrypt_checked(platform::File& archive, std::uint32_t data_length, platfor
         fail_with(state::message::read_failed);
         return false;
     }
+    // The archive already stands at the next header, so an extraction may go on past this member.
     if (reader.crc() != current_header().data_crc) {
-        fail_with(state::message::crc_mismatch);
+        state::show_message(state::message::crc_mismatch);
+        state.abort_flag = !state.extract_past_damaged_members;
         return false;
     }
     if (pad == PadCheck::Differs && state.password_check) {
         state::show_message(state::message::wrong_password_or_damaged, platform::oem_to_ansi(name));
-        state.abort_flag = true;
+        state.abort_flag = !state.extract_past_damaged_members;
         return false;
     }
     return true;

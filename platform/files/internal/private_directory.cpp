@@ -1,5 +1,7 @@
 #include "platform/files/internal/private_directory.h"
 
+#include "platform/files/dos_error.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -33,8 +35,10 @@ bool make_directories(const std::string& path)
 {
     for (std::size_t slash = path.find('/', 1); ; slash = path.find('/', slash + 1)) {
         auto part = path.substr(0, slash);
-        if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
+        if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
+            static_cast<void>(dos_error_from_errno(errno));   // kept as the reason no temporary file can be made
             return false;
+        }
         if (slash == std::string::npos)
             return true;
     }
