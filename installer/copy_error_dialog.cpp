@@ -21,7 +21,7 @@ namespace {
 constexpr int write_error = 29;
 constexpr int highest_numbered_code = 32;
 // Below this many free bytes a write error is taken for a full drive.
-constexpr std::int32_t nearly_full = 50000;
+constexpr std::int64_t nearly_full = 50000;
 
 std::string code_text(int code)
 {

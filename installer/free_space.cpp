@@ -11,7 +11,7 @@
 
 namespace installer {
 
-std::int32_t target_drive_free_bytes()
+std::int64_t target_drive_free_bytes()
 {
     const std::string& target = install_directories().target_directory;
     if (target.empty())
@@ -24,15 +24,15 @@ std::int32_t target_drive_free_bytes()
     platform::Result<std::uint64_t> free = platform::drive_free_bytes(letter - 'A');
     if (!free)
         return -1;
-    constexpr std::uint64_t largest = std::numeric_limits<std::int32_t>::max();
-    return static_cast<std::int32_t>(*free > largest ? largest : *free);
+    constexpr std::uint64_t largest = std::numeric_limits<std::int64_t>::max();
+    return static_cast<std::int64_t>(*free > largest ? largest : *free);
 }
 
 bool space_is_sufficient()
 {
     std::string needed_text;
     lookup_dotted(installer_string(string_id::space_needed), needed_text);
-    auto needed = static_cast<std::int32_t>(parse_number(needed_text));
+    const std::int64_t needed = parse_number(needed_text);
     return needed <= target_drive_free_bytes();
 }
 

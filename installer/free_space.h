@@ -6,10 +6,10 @@
 namespace installer {
 
 // Free bytes of the drive named by the first character of `target_directory`
-// (a or A is drive A), as a signed 32-bit value: -1 when the drive cannot be
-// asked (no drive letter, a drive that does not exist). More than 2 GB free
-// counts as the largest value, so that a big drive never looks full.
-std::int32_t target_drive_free_bytes();
+// (a or A is drive A), in 64 bits, so that a drive with 2 GB or more free never
+// wraps round to a small or negative figure: -1 when the drive cannot be asked
+// (no drive letter, a drive that does not exist).
+std::int64_t target_drive_free_bytes();
 
 // Is the space that "Platz.min" asks for (0 when it is missing) free on the
 // target directory's drive?

@@ -228,6 +228,8 @@ TEST_F(InstallerFlow, FreeSpaceTest)
         { "[Daten]\nDir=C:\\X\n", "C:\\VORLEX", 0, true },   // nothing asked for
         { script, "C:\\VORLEX", 10ull << 30, true },          // more than 32 bits of free bytes
         { script, "C:\\VORLEX", 6ull << 30, true },
+        { "[Platz]\nmin=3000000000\n", "C:\\VORLEX", 2900000000, false },   // past 31 bits on both sides
+        { "[Platz]\nmin=3000000000\n", "C:\\VORLEX", 3000000000, true },
     };
     for (const Case& c : cases) {
         installer::unload_scripts();
