@@ -96,10 +96,12 @@ FileOutcome copy_file(const std::string& source_path, const std::string& destina
     }
     if (written->set_date_time(*date_time) != DosError::None)
         return { copy_result::write_fault, true };
-    // The programs of the distribution stay programs that can be started.
-    const auto content = platform::is_program_file(source_path) ? platform::PlacedContent::Program
-                                                                 : platform::PlacedContent::Data;
-    if (DosError placed = platform::put_temp_file_in_place(*written, *full_destination, {}, content);
+    // The copy keeps the source's permission bits, so the programs stay programs that can be
+    // started, less write permission for others.
+    std::optional<unsigned> permissions = platform::file_permissions(source_path);
+    if (permissions)
+        *permissions &= 0775;
+    if (DosError placed = platform::put_temp_file_in_place(*written, *full_destination, {}, permissions);
         placed != DosError::None)
         return destination_failure(placed);
     return {};

@@ -72,10 +72,12 @@ bool is_symbolic_link(std::string_view dos_path)
     return resolved && S_ISLNK(resolved->status.st_mode);
 }
 
-bool is_program_file(std::string_view dos_path)
+std::optional<unsigned> file_permissions(std::string_view dos_path)
 {
     auto resolved = resolve_dos_path(dos_path, Lookup::Existing);
-    return resolved && S_ISREG(resolved->status.st_mode) && (resolved->status.st_mode & 0111) != 0;
+    if (!resolved || !S_ISREG(resolved->status.st_mode))
+        return std::nullopt;
+    return static_cast<unsigned>(resolved->status.st_mode & 0777);
 }
 
 bool is_same_file(std::string_view dos_path_a, std::string_view dos_path_b)

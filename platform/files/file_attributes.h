@@ -3,6 +3,7 @@
 #include "platform/files/result.h"
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace platform {
@@ -29,8 +30,9 @@ Result<std::uint8_t> get_file_attributes(std::string_view dos_path);
 
 bool is_symbolic_link(std::string_view dos_path);
 
-// A regular file that someone may run (any execute permission): a program.
-bool is_program_file(std::string_view dos_path);
+// The host's permission bits (rwx for owner, group, others) of a regular file;
+// nothing for anything else.
+std::optional<unsigned> file_permissions(std::string_view dos_path);
 
 // File identity (device and inode), not spelling. False when either does not exist.
 bool is_same_file(std::string_view dos_path_a, std::string_view dos_path_b);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string_view>
 
 namespace platform {
@@ -36,13 +37,12 @@ bool discard_temp_file(File& file);
 // the target's name (linked or renamed over it) on the same file system, or
 // copied beside the target and then given its name. The new content takes the
 // target's permissions, or those of a file the user creates (0666 less the
-// umask); a program also gets execute permission wherever it can be read.
+// umask), unless `permissions` names the bits it is to have.
 // `cancelled` is asked before each block of a copy; when it answers true the
 // copy is removed and the target is unchanged (the result is then a failure).
 // The handle stays open: discard_temp_file removes what is left.
-enum class PlacedContent { Data, Program };
 [[nodiscard]] DosError put_temp_file_in_place(File& file, std::string_view target_dos_path,
                                               const std::function<bool()>& cancelled = {},
-                                              PlacedContent content = PlacedContent::Data);
+                                              std::optional<unsigned> permissions = std::nullopt);
 
 }

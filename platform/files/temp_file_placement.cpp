@@ -43,7 +43,7 @@ DosError name_in_place(int file, const std::string& host_path, const HostDescrip
 }
 
 DosError put_temp_file_in_place(File& file, std::string_view target_dos_path, const std::function<bool()>& cancelled,
-                                 PlacedContent content)
+                                 std::optional<unsigned> permissions)
 {
     const int descriptor = FileFromDescriptor::descriptor_of(file);
     if (descriptor < 0)
@@ -63,9 +63,8 @@ DosError put_temp_file_in_place(File& file, std::string_view target_dos_path, co
         return DosError::WriteFault;
     // The engines' new files are private while they are made; in place they get
     // the target's permissions, or those of any file the user creates.
-    mode_t mode = target->exists ? (target->status.st_mode & 07777) : user_file_mode();
-    if (content == PlacedContent::Program)
-        mode |= (mode & 0444) >> 2;
+    mode_t mode = permissions ? static_cast<mode_t>(*permissions & 07777)
+                              : target->exists ? (target->status.st_mode & 07777) : user_file_mode();
     if (::fchmod(descriptor, mode) != 0)
         return dos_error_from_errno(errno);
     source.st_mode = (source.st_mode & ~mode_t(07777)) | mode;

@@ -368,24 +368,27 @@ TEST_F(FileCopying, DestinationKeepsTheSourceDateAndTime)
     }
 }
 
-TEST_F(FileCopying, ProgramsStayProgramsAndDataStaysData)
+TEST_F(FileCopying, CopiesKeepTheSourcesPermissionsLessWritingByOthers)
 {
     use_script("");
-    put("DISK1/VORLEX20", "program");
-    put("DISK1/README.TXT", "text");
-    fs::permissions(host("DISK1/VORLEX20"), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec
-                                                | fs::perms::others_read | fs::perms::others_exec);
+    struct Case {
+        const char* name;
+        fs::perms source;
+        fs::perms installed;
+    };
+    const Case cases[] = {
+        { "VORLEX20", fs::perms(0755), fs::perms(0755) },   // a program stays one that can be started
+        { "README.TXT", fs::perms(0644), fs::perms(0644) },
+        { "SHARED.TXT", fs::perms(0666), fs::perms(0664) },
+        { "PRIVATE.TXT", fs::perms(0600), fs::perms(0600) },
+    };
+    for (const Case& c : cases) {
+        put(std::string("DISK1/") + c.name, "content");
+        fs::permissions(host(std::string("DISK1/") + c.name), c.source);
+    }
     ASSERT_EQ(copy_step("1:*", "0:", events), 0);
-    const fs::perms run = fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
-    fs::perms program = fs::status(drive.root() / "TARGET" / "VORLEX20").permissions();
-    fs::perms data = fs::status(drive.root() / "TARGET" / "README.TXT").permissions();
-    EXPECT_NE(program & fs::perms::owner_exec, fs::perms::none) << "the installed program can be started";
-    for (auto [read, execute] : { std::pair{ fs::perms::owner_read, fs::perms::owner_exec },
-                                  std::pair{ fs::perms::group_read, fs::perms::group_exec },
-                                  std::pair{ fs::perms::others_read, fs::perms::others_exec } })
-        EXPECT_EQ((program & read) != fs::perms::none, (program & execute) != fs::perms::none)
-            << "execute permission exactly where it can be read";
-    EXPECT_EQ(data & run, fs::perms::none);
+    for (const Case& c : cases)
+        EXPECT_EQ(fs::status(drive.root() / "TARGET" / c.name).permissions(), c.installed) << c.name;
 }
 
 TEST_F(FileCopying, BufferHalvesUnderMemoryPressure)
