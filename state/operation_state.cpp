@@ -22,6 +22,7 @@ void reset_operation_state()
     state.append_mode = false;
     state.ask_overwrite = false;
     state.password_check = true;
+    state.extract_past_damaged_members = false;
     state.start_directory.clear();
     state.input_path.clear();
     state.output_name.clear();
