@@ -1,3 +1,4 @@
+#include "installer/installer_copy_events.h"
 #include "installer/installer_flow.h"
 
 #include "resources/install/install_resources.h"
@@ -23,15 +24,13 @@ bool load_resources()
     return loaded;
 }
 
-// The file copying and the Program Manager group are steps of their own,
-// plugged in here when they exist.
+// The file copying through the installer's dialogs. The Program Manager
+// group is not made yet: its step does nothing, so the installation ends
+// with the files copied and no group.
 installer::InstallerSteps program_steps()
 {
     installer::InstallerSteps steps;
-    steps.install_files = [](std::string_view) {
-        std::fputs("install: das Kopieren der Dateien ist noch nicht eingebaut.\n", stderr);
-        return false;
-    };
+    steps.install_files = installer::install_files_through_dialogs;
     steps.create_program_group = [](platform::ui::WindowHandle) {};
     return steps;
 }

@@ -1,10 +1,12 @@
 #include "installer/free_space.h"
 #include "installer/installer_dialog_controls.h"
+#include "installer/installer_copy_events.h"
 #include "installer/installer_flow.h"
 #include "platform/ui/dialogs.h"
 #include "tests/installer/installer_fixture.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 
 using namespace installer_test;
@@ -238,4 +240,78 @@ TEST_F(InstallerFlow, FreeSpaceTest)
         free_space(c.free);
         EXPECT_EQ(installer::space_is_sufficient(), c.sufficient) << c.target << " " << c.free;
     }
+}
+
+namespace {
+
+// The distribution "disk" is drive C:'s root, where the installer starts.
+const char* const copy_script = "[Daten]\n"
+                                "Dir=C:\\VORLEX\n"
+                                "[Disketten]\n"
+                                "1=.,\"Programmdiskette\"\n"
+                                "[Install]\n"
+                                "#Programm,0:\n"
+                                "[Programm]\n"
+                                "1:EINS.TXT,\"Eins\"\n"
+                                "1:FEHLT.TXT,\"Fehlt\"\n"
+                                "1:ZWEI.DAT,\"Zwei\"\n";
+
+class InstallerCopy : public InstallerFlow {
+protected:
+    void SetUp() override
+    {
+        InstallerFlow::SetUp();
+        ScratchDrive::write(drive.root() / "EINS.TXT", "erste Datei\r\n");
+        ScratchDrive::write(drive.root() / "ZWEI.DAT", std::string(70000, '\x5A'));
+        steps.install_files = installer::install_files_through_dialogs;
+        steps.create_program_group = [](WindowHandle) {};
+    }
+
+    std::filesystem::path target() const { return drive.root() / "VORLEX"; }
+
+    installer::InstallerSteps steps;
+};
+
+}
+
+TEST_F(InstallerCopy, CopiesTheListedFilesIntoTheTarget)
+{
+    write_script(copy_script);
+    ScratchDrive::write(drive.root() / "FEHLT.TXT", "doch da");
+    expect_start_dialog_ok();
+    std::optional<installer::ProgressBarState> bar_at_the_end;
+    harness.expect_dialog(message_box_template_number, [&](UiHarness& h, WindowHandle box) {
+        if (WindowHandle progress = installer::progress_window())
+            bar_at_the_end = installer::progress_bar_state(get_dlg_item(progress, installer::progress_dialog_id::bar));
+        h.click(box, id_ok);
+    });
+    EXPECT_EQ(installer::run_installer(steps), 1);
+    EXPECT_EQ(ScratchDrive::names_in(target()), (std::vector<std::string>{ "EINS.TXT", "FEHLT.TXT", "ZWEI.DAT" }));
+    EXPECT_EQ(ScratchDrive::read(target() / "EINS.TXT"), "erste Datei\r\n");
+    EXPECT_EQ(ScratchDrive::read(target() / "ZWEI.DAT"), std::string(70000, '\x5A')) << "more than one buffer";
+    ASSERT_TRUE(bar_at_the_end.has_value());
+    EXPECT_EQ(bar_at_the_end->range, 3);
+    EXPECT_EQ(bar_at_the_end->position, 3);
+    expect_no_failures();
+}
+
+TEST_F(InstallerCopy, MissingFileAbortedAtTheCopyErrorEndsTheInstallation)
+{
+    write_script(copy_script);
+    expect_start_dialog_ok();
+    harness.expect_dialog(installer::disk_dialog_id::template_number,
+                          [](UiHarness& h, WindowHandle dialog) { h.click(dialog, id_cancel); });
+    std::string error_text;
+    harness.expect_dialog(installer::copy_error_id::template_number, [&](UiHarness& h, WindowHandle dialog) {
+        error_text = h.text(dialog, installer::copy_error_id::text);
+        h.click(dialog, id_abort);
+    });
+    EXPECT_EQ(installer::run_installer(steps), 0);
+    EXPECT_NE(error_text.find("FEHLT.TXT"), std::string::npos) << error_text;
+    EXPECT_EQ(ScratchDrive::names_in(target()), std::vector<std::string>{ "EINS.TXT" })
+        << "nothing of the missing file, and the files after it are not copied";
+    EXPECT_EQ(harness.dialogs_seen(), (std::vector<int>{ start::template_number, installer::disk_dialog_id::template_number,
+                                                         installer::copy_error_id::template_number }))
+        << "no completion message";
+    expect_no_failures();
 }
