@@ -49,7 +49,10 @@ bool InstallerCopyEvents::copy_filter(int, std::string_view entry)
 // critical-error box to hold back around the copy.
 void InstallerCopyEvents::copy_begin() {}
 
-void InstallerCopyEvents::copy_end(int) {}
+void InstallerCopyEvents::copy_end(int result)
+{
+    m_last_result = result;
+}
 
 void InstallerCopyEvents::copying_begins(std::size_t total)
 {
@@ -58,10 +61,15 @@ void InstallerCopyEvents::copying_begins(std::size_t total)
     set_progress_range(static_cast<std::uint16_t>(range));
 }
 
-bool install_files_through_dialogs(std::string_view section)
+CopyOutcome install_files_through_dialogs(std::string_view section)
 {
     InstallerCopyEvents events;
-    return install_files(section, events, events);
+    if (install_files(section, events, events))
+        return CopyOutcome::Copied;
+    const int result = events.last_result();
+    return result == copy_result::ended_after_file || result == copy_result::ended_before_file
+               ? CopyOutcome::EndedByUser
+               : CopyOutcome::Failed;
 }
 
 }

@@ -2,6 +2,7 @@
 
 #include "installer/copy_events.h"
 #include "installer/install_files.h"
+#include "installer/installer_flow.h"
 
 #include <string>
 #include <string_view>
@@ -20,9 +21,15 @@ public:
     void copy_end(int result) override;
 
     void copying_begins(std::size_t total) override;
+
+    // The result of the last copy step that ended (a copy_result code).
+    int last_result() const { return m_last_result; }
+
+private:
+    int m_last_result = copy_result::done;
 };
 
 // The copy step of the installation: what `section` lists, through the dialogs.
-bool install_files_through_dialogs(std::string_view section);
+CopyOutcome install_files_through_dialogs(std::string_view section);
 
 }

@@ -78,25 +78,27 @@ int run_installation(const InstallerSteps& steps)
         if (answer != 1) {
             destroy_window(installer_window());
             // A start dialog that could not be shown is no cancellation by the user.
-            return answer == 0 ? exit_completed_or_cancelled : exit_not_installed;
+            return answer == 0 ? exit_cancelled : exit_failed;
         }
         if (space_is_sufficient())
             break;
         show_warning(string_id::not_enough_space);
     }
     open_progress(installer_window());
-    if (!steps.install_files || !steps.install_files(installer_string(string_id::install_section)))
-        return exit_not_installed;
+    CopyOutcome copied = steps.install_files ? steps.install_files(installer_string(string_id::install_section))
+                                             : CopyOutcome::Failed;
+    if (copied != CopyOutcome::Copied)
+        return copied == CopyOutcome::EndedByUser ? exit_cancelled : exit_failed;
     if (steps.create_program_group)
         steps.create_program_group(installer_window());
     show_installer_message(string_id::complete, false);
-    return exit_completed_or_cancelled;
+    return exit_installed;
 }
 
 int run_installer(const InstallerSteps& steps)
 {
     if (!initialise_installer(steps, false))
-        return exit_not_installed;
+        return exit_failed;
     return run_installation(steps);
 }
 

@@ -10,10 +10,12 @@
 // report completion. The copy and the group are steps of their own, handed in.
 namespace installer {
 
+// How the copy of the script's files ended.
+enum class CopyOutcome { Copied, EndedByUser, Failed };
+
 struct InstallerSteps {
-    // Copies what the script's section lists; false when a copy step failed or
-    // was aborted, or the user ended the installation.
-    std::function<bool(std::string_view section)> install_files;
+    // Copies what the script's section lists.
+    std::function<CopyOutcome(std::string_view section)> install_files;
     // Enters the program in Program Manager; its outcome is not evaluated.
     std::function<void(platform::ui::WindowHandle parent)> create_program_group;
     // Registers the DDE client's class (first instance) and makes its window;
@@ -21,10 +23,12 @@ struct InstallerSteps {
     std::function<bool(bool first_instance)> prepare_program_manager_client;
 };
 
-// Exit codes: the installation completed, or the user cancelled it at the start.
-constexpr int exit_completed_or_cancelled = 1;
-// Everything else: script missing, a window that could not be made, a copy that failed or was ended.
-constexpr int exit_not_installed = 0;
+// Exit codes as scripts and desktops read them on this platform: installed;
+// cancelled or ended by the user; failed (script missing, a window that could
+// not be made, a copy that failed or was aborted at its error).
+constexpr int exit_installed = 0;
+constexpr int exit_cancelled = 1;
+constexpr int exit_failed = 2;
 
 // Finds and loads the script, makes the installer window and registers the
 // installer's classes; false (after message 372 or 393, or silently) when

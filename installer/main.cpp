@@ -40,7 +40,7 @@ installer::InstallerSteps program_steps()
 int main(int argc, char** argv)
 {
     platform::ui::start_window_system(argc, argv);
-    int result = installer::exit_not_installed;
+    int result = installer::exit_failed;
     if (load_resources())
         result = installer::run_installer(program_steps());
     platform::ui::stop_window_system();

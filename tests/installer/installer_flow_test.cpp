@@ -24,7 +24,7 @@ const char* const script = "[Daten]\n"
 
 // The copy and the Program Manager group, faked: what they were asked and what they saw.
 struct FakeSteps {
-    bool copy_succeeds = true;
+    installer::CopyOutcome copy_outcome = installer::CopyOutcome::Copied;
     std::function<void()> during_copy;
     std::vector<std::string> sections_copied;
     int nesting_during_copy = -1;
@@ -41,7 +41,7 @@ struct FakeSteps {
             target_during_copy = install_directories().target_directory;
             if (during_copy)
                 during_copy();
-            return copy_succeeds;
+            return copy_outcome;
         };
         steps.create_program_group = [this](WindowHandle parent) {
             group_parent = parent;
@@ -97,7 +97,7 @@ TEST_F(InstallerFlow, CompletesWithTheCopyTheGroupAndTheFinalMessage)
     std::string text;
     std::string caption;
     expect_message_box(id_ok, &text, &caption);
-    EXPECT_EQ(installer::run_installer(fake.steps()), 1);
+    EXPECT_EQ(installer::run_installer(fake.steps()), installer::exit_installed);
     EXPECT_EQ(fake.sections_copied, std::vector<std::string>{ "Install" });
     EXPECT_EQ(fake.nesting_during_copy, 1) << "the progress dialog is open while files are copied";
     EXPECT_EQ(fake.target_during_copy, "C:\\VORLEX");
@@ -115,7 +115,7 @@ TEST_F(InstallerFlow, CancelledAtTheStartDialogEndsWithoutCopying)
     write_script(script);
     expect_start_dialog([](UiHarness& h, WindowHandle dialog) { h.click(dialog, id_cancel); });
     expect_message_box(id_yes);
-    EXPECT_EQ(installer::run_installer(fake.steps()), 1);
+    EXPECT_EQ(installer::run_installer(fake.steps()), installer::exit_cancelled);
     EXPECT_TRUE(fake.sections_copied.empty());
     EXPECT_EQ(fake.groups_made, 0);
     EXPECT_FALSE(installer::installer_window()) << "the installer window is gone";
@@ -140,7 +140,7 @@ TEST_F(InstallerFlow, NotEnoughSpaceWarnsAndProposesTheScriptsDirectoryAgain)
         h.click(dialog, id_ok);
     });
     expect_message_box(id_ok);
-    EXPECT_EQ(installer::run_installer(fake.steps()), 1);
+    EXPECT_EQ(installer::run_installer(fake.steps()), installer::exit_installed);
     EXPECT_EQ(warning, "Zu wenig Platz auf ausgew\xE4hlten Laufwerk.");
     EXPECT_EQ(caption, "Installationsfehler");
     EXPECT_EQ(proposed_again, "C:\\VORLEX");
@@ -151,9 +151,9 @@ TEST_F(InstallerFlow, NotEnoughSpaceWarnsAndProposesTheScriptsDirectoryAgain)
 TEST_F(InstallerFlow, FailedCopyEndsSilentlyWithoutTheGroup)
 {
     write_script(script);
-    fake.copy_succeeds = false;
+    fake.copy_outcome = installer::CopyOutcome::Failed;
     expect_start_dialog_ok();
-    EXPECT_EQ(installer::run_installer(fake.steps()), 0);
+    EXPECT_EQ(installer::run_installer(fake.steps()), installer::exit_failed);
     EXPECT_EQ(fake.sections_copied.size(), 1u);
     EXPECT_EQ(fake.groups_made, 0);
     EXPECT_EQ(harness.dialogs_seen(), std::vector<int>{ start::template_number }) << "no further message";
@@ -165,11 +165,12 @@ TEST_F(InstallerFlow, F3ConfirmedDuringTheCopyEndsTheInstallation)
     write_script(script);
     fake.during_copy = [this] {
         harness.queue_key(key::f3);
-        fake.copy_succeeds = installer::pump_pending_messages();
+        fake.copy_outcome = installer::pump_pending_messages() ? installer::CopyOutcome::Copied
+                                                               : installer::CopyOutcome::EndedByUser;
     };
     expect_start_dialog_ok();
     expect_message_box(id_yes);
-    EXPECT_EQ(installer::run_installer(fake.steps()), 0);
+    EXPECT_EQ(installer::run_installer(fake.steps()), installer::exit_cancelled);
     EXPECT_EQ(fake.groups_made, 0);
     EXPECT_FALSE(installer::progress_window());
     expect_no_failures();
@@ -180,7 +181,7 @@ TEST_F(InstallerFlow, MissingScriptIsReported)
     std::string text;
     std::string caption;
     expect_message_box(id_ok, &text, &caption);
-    EXPECT_EQ(installer::run_installer(fake.steps()), 0);
+    EXPECT_EQ(installer::run_installer(fake.steps()), installer::exit_failed);
     EXPECT_EQ(text, "Kann die Datei VORLEX20.INF nicht finden; Stellen Sie sicher', da\xDF sich diese Datei im Path "
                     "befindet !");
     EXPECT_EQ(caption, "Vorlex Installation");
@@ -193,7 +194,7 @@ TEST_F(InstallerFlow, ScriptThatCannotBeLoadedIsReported)
     write_script(std::string(70000, ';').c_str());
     std::string text;
     expect_message_box(id_ok, &text);
-    EXPECT_EQ(installer::run_installer(fake.steps()), 0);
+    EXPECT_EQ(installer::run_installer(fake.steps()), installer::exit_failed);
     EXPECT_EQ(text, "Zu wenig Speicher f\xFCr die Installation. Schlie\xDF" "en Sie einige Windows Programme und "
                     "versuchen Sie es nochmal !");
     expect_no_failures();
@@ -208,7 +209,7 @@ TEST_F(InstallerFlow, ProgramManagerClientThatCannotBeMadeEndsSilently)
         asked_as_first = first;
         return false;
     };
-    EXPECT_EQ(installer::run_installer(steps), 0);
+    EXPECT_EQ(installer::run_installer(steps), installer::exit_failed);
     EXPECT_TRUE(asked_as_first);
     EXPECT_TRUE(harness.dialogs_seen().empty());
 }
@@ -285,7 +286,7 @@ TEST_F(InstallerCopy, CopiesTheListedFilesIntoTheTarget)
             bar_at_the_end = installer::progress_bar_state(get_dlg_item(progress, installer::progress_dialog_id::bar));
         h.click(box, id_ok);
     });
-    EXPECT_EQ(installer::run_installer(steps), 1);
+    EXPECT_EQ(installer::run_installer(steps), installer::exit_installed);
     EXPECT_EQ(ScratchDrive::names_in(target()), (std::vector<std::string>{ "EINS.TXT", "FEHLT.TXT", "ZWEI.DAT" }));
     EXPECT_EQ(ScratchDrive::read(target() / "EINS.TXT"), "erste Datei\r\n");
     EXPECT_EQ(ScratchDrive::read(target() / "ZWEI.DAT"), std::string(70000, '\x5A')) << "more than one buffer";
@@ -306,7 +307,7 @@ TEST_F(InstallerCopy, MissingFileAbortedAtTheCopyErrorEndsTheInstallation)
         error_text = h.text(dialog, installer::copy_error_id::text);
         h.click(dialog, id_abort);
     });
-    EXPECT_EQ(installer::run_installer(steps), 0);
+    EXPECT_EQ(installer::run_installer(steps), installer::exit_failed);
     EXPECT_NE(error_text.find("FEHLT.TXT"), std::string::npos) << error_text;
     EXPECT_EQ(ScratchDrive::names_in(target()), std::vector<std::string>{ "EINS.TXT" })
         << "nothing of the missing file, and the files after it are not copied";
