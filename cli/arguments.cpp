@@ -32,10 +32,14 @@ std::string choices_in_words(std::string_view choices)
 std::string option_in_help(const OptionSpec& option)
 {
     std::string text(option.name);
-    if (!option.choices.empty())
-        text += "=" + std::string(option.choices);
-    else if (option.takes_value)
-        text += " " + std::string(option.value_name);
+    // Appended piece by piece: GCC 12 misreads the concatenation as an overlapping copy.
+    if (!option.choices.empty()) {
+        text += '=';
+        text += option.choices;
+    } else if (option.takes_value) {
+        text += ' ';
+        text += option.value_name;
+    }
     return text;
 }
 

@@ -30,7 +30,13 @@ std::string lock_file_name(const std::string& name)
     char hex[17];
     std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(digest));
     std::size_t kept = longest_host_name - 1 - 1 - 16 - lock_suffix.size();
-    return "." + name.substr(0, kept) + "-" + hex + std::string(lock_suffix);
+    // Appended piece by piece: GCC 12 misreads the concatenation as an overlapping copy.
+    std::string lock_name = ".";
+    lock_name += name.substr(0, kept);
+    lock_name += '-';
+    lock_name += hex;
+    lock_name += lock_suffix;
+    return lock_name;
 }
 
 bool same_identity(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
