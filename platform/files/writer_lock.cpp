@@ -21,7 +21,10 @@ constexpr std::string_view lock_suffix = ".vorlex-lock";
 // A name too long for a suffix keeps its start and gets a digest of the whole, so that it stays its own.
 std::string lock_file_name(const std::string& name)
 {
-    std::string lock_name = "." + name + std::string(lock_suffix);
+    // Appended piece by piece: GCC 12 misreads the concatenations as overlapping copies.
+    std::string lock_name = ".";
+    lock_name += name;
+    lock_name += lock_suffix;
     if (lock_name.size() <= longest_host_name)
         return lock_name;
     std::uint64_t digest = 14695981039346656037ull;
@@ -30,8 +33,7 @@ std::string lock_file_name(const std::string& name)
     char hex[17];
     std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(digest));
     std::size_t kept = longest_host_name - 1 - 1 - 16 - lock_suffix.size();
-    // Appended piece by piece: GCC 12 misreads the concatenation as an overlapping copy.
-    std::string lock_name = ".";
+    lock_name = ".";
     lock_name += name.substr(0, kept);
     lock_name += '-';
     lock_name += hex;
