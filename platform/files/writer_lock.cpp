@@ -33,7 +33,7 @@ std::string lock_file_name(const std::string& name)
     char hex[17];
     std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(digest));
     std::size_t kept = longest_host_name - 1 - 1 - 16 - lock_suffix.size();
-    lock_name = ".";
+    lock_name.resize(1); // the leading "."
     lock_name += name.substr(0, kept);
     lock_name += '-';
     lock_name += hex;
