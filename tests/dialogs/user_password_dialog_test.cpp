@@ -1,4 +1,6 @@
 #include "dialogs/user_password_dialog.h"
+#include "platform/settings_files/secret_setting_file.h"
+#include "dialogs/key_generator.h"
 #include "engine/crypto/des_block_cipher.h"
 #include "tests/dialogs/settings_dialog_fixture.h"
 
@@ -27,6 +29,15 @@ std::string hex_of_encrypted(const std::string& password, const std::string& key
         text += pair;
     }
     return text;
+}
+
+// About one password in thirty encrypts to a block with a zero byte, which is not stored.
+bool has_zero_byte(const std::string& hex)
+{
+    for (std::size_t i = 0; i < hex.size(); i += 2)
+        if (hex.compare(i, 2, "00") == 0)
+            return true;
+    return false;
 }
 
 class UserPasswordDialogTest : public SettingsDialogFixture {
@@ -82,10 +93,19 @@ TEST_F(UserPasswordDialogTest, OkClosesOnlyFromTheOkButtonAndSetsThePasswordForT
     EXPECT_FALSE(std::filesystem::exists(windows_file("VORLEX20.KEY")));
 }
 
-TEST_F(UserPasswordDialogTest, SaveStoresDupUnderAKeyMadeOnceOwnerOnlyAndItIsReadBack)
+TEST_F(UserPasswordDialogTest, SaveStoresDupUnderTheKeptProtectionKeyOwnerOnlyAndItIsReadBack)
 {
     write_settings("[VORLEX20]\nPW=1\n");
     std::filesystem::permissions(windows_file("VORLEX20.INI"), std::filesystem::perms(0644));
+    // The protection key is made as Save makes it, but one under which both passwords of this test
+    // encrypt without a zero byte: with a key left to chance, one run in fifteen would refuse one.
+    std::string chosen;
+    while (chosen.empty()) {
+        const std::string candidate(dialogs::make_key().text());
+        if (!has_zero_byte(hex_of_encrypted("Geheim12", candidate)) && !has_zero_byte(hex_of_encrypted("Zweites", candidate)))
+            chosen = candidate;
+    }
+    ASSERT_TRUE(platform::create_secret_setting("VORLEX20.KEY", platform::SecretText(chosen)));
     std::vector<std::string> messages;
     std::string shown;
     save("Geheim12345", messages, &shown);
@@ -153,13 +173,6 @@ TEST_F(UserPasswordDialogTest, AStoredPasswordWithoutItsKeyOrNotInHexGivesNoDefa
 TEST_F(UserPasswordDialogTest, APasswordWhoseEncryptedFormHoldsAZeroByteHoldsForTheRunButIsNotStored)
 {
     write_key("Schl1ssl");
-    // About one password in thirty encrypts to a block with a zero byte.
-    auto has_zero_byte = [](const std::string& hex) {
-        for (std::size_t i = 0; i < hex.size(); i += 2)
-            if (hex.compare(i, 2, "00") == 0)
-                return true;
-        return false;
-    };
     std::string password;
     for (int n = 0; password.empty() && n < 100000; ++n)
         if (has_zero_byte(hex_of_encrypted("pw" + std::to_string(n), "Schl1ssl")))
