@@ -36,6 +36,9 @@ TEST(Secret, DestructionLeavesOnlyZeroBytesWhereTheValueLay)
     fill(*secret, 0xA1);
     ASSERT_NE(std::count(std::begin(storage), std::end(storage), 0xA1), 0);
     secret->~SecretKey();
+    // The object is gone and the optimiser takes its bytes for undefined; the barrier
+    // makes it read what the destructor left in the storage.
+    asm volatile("" : : "r"(storage) : "memory");
     EXPECT_TRUE(std::all_of(std::begin(storage), std::end(storage), [](unsigned char b) { return b == 0; }));
 }
 
