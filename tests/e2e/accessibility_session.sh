@@ -3,36 +3,15 @@
 # virtual display, and a run of the program beside a pyatspi script on a
 # session bus of its own with the accessibility bus and its registry on it.
 work=$(mktemp -d)
-xvfb=""
-cleanup() {
-    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
+. "$(dirname "$0")/virtual_display.sh"
+# Qt joins the accessibility bus even when no desktop announces it.
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 NO_AT_BRIDGE=0
 fail() {
     echo "end-to-end: $1" >&2
     for log in "$work"/*.out "$work"/*.err; do
         [ -s "$log" ] && { echo "--- ${log##*/}" >&2; cat "$log" >&2; }
     done
     exit 1
-}
-
-# Xvfb picks a free display itself and writes its number, so that tests running side by side never share one.
-start_virtual_display() {
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-    xvfb=$!
-    tries=100
-    until [ -s "$work/display" ] || [ "$tries" -eq 0 ]; do
-        tries=$((tries - 1))
-        sleep 0.1
-    done
-    [ "$tries" -gt 0 ] || fail "the virtual display did not start"
-    display=":$(cat "$work/display")"
-    until [ -S "/tmp/.X11-unix/X${display#:}" ] || [ "$tries" -eq 0 ]; do
-        tries=$((tries - 1))
-        sleep 0.1
-    done
-    export DISPLAY="$display" QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 NO_AT_BRIDGE=0
 }
 
 # run_on_accessibility_bus LAUNCHER PYTHON SCRIPT COMMAND...: starts the

@@ -15,29 +15,12 @@ program=$(realpath "$1")
 gallery=${2:-}
 [ -n "$gallery" ] && mkdir -p "$gallery" && gallery=$(realpath "$gallery")
 work=$(mktemp -d /tmp/vorlex-e2e-XXXXXX)
-xvfb=""
-app=""
-cleanup() {
-    [ -n "$app" ] && kill "$app" 2>/dev/null
-    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
+. "$(dirname "$0")/virtual_display.sh"
 fail() {
     echo "end-to-end: $1" >&2
     [ -n "${E2E_FAIL_PICTURE:-}" ] && import -window root "$E2E_FAIL_PICTURE" 2>/dev/null
     [ -s "$work/err" ] && cat "$work/err" >&2
     exit 1
-}
-wait_for() {
-    tries=$1
-    shift
-    while [ "$tries" -gt 0 ]; do
-        "$@" 2>/dev/null && return 0
-        tries=$((tries - 1))
-        sleep 0.1
-    done
-    return 1
 }
 # The shown window of that exact title, waited for up to 20 seconds.
 window_named() {
@@ -80,12 +63,7 @@ export HOME="$work/home" VORLEX_WINDIR="$work/windows" XDG_CONFIG_HOME="$work/ho
     XDG_DATA_HOME="$work/home/.local/share" XDG_CACHE_HOME="$work/home/.cache"
 head -c 150000 /dev/urandom >"$work/Quelle/Müller.txt"
 
-# Xvfb picks a free display itself and writes its number, so that tests running side by side never share one.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-xvfb=$!
-wait_for 100 test -s "$work/display" || fail "the virtual display did not start"
-export DISPLAY=":$(cat "$work/display")" QT_QPA_PLATFORM=xcb
-wait_for 100 xdotool getmouselocation >/dev/null || fail "the virtual display did not start"
+start_virtual_display
 
 cd "$work/Quelle" || fail "no source directory"
 "$program" "$work/Quelle/Müller.txt" >"$work/out" 2>"$work/err" &

@@ -7,29 +7,7 @@ set -u
 program=$1
 script=$2
 work=$(mktemp -d)
-xvfb=""
-app=""
-cleanup() {
-    [ -n "$app" ] && kill "$app" 2>/dev/null
-    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-    echo "end-to-end: $1" >&2
-    [ -f "$work/err" ] && cat "$work/err" >&2
-    exit 1
-}
-wait_for() {
-    tries=$1
-    shift
-    while [ "$tries" -gt 0 ]; do
-        "$@" 2>/dev/null && return 0
-        tries=$((tries - 1))
-        sleep 0.1
-    done
-    return 1
-}
+. "$(dirname "$0")/virtual_display.sh"
 focus() {
     window=$(xdotool search --name "$1" | head -n 1)
     [ -n "$window" ] || fail "no window is called $1"
@@ -37,11 +15,8 @@ focus() {
     sleep 0.3
 }
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-xvfb=$!
-wait_for 100 test -s "$work/display" || fail "the virtual display did not start"
-export DISPLAY=":$(cat "$work/display")" QT_QPA_PLATFORM=xcb VORLEX_WINDIR="$work/win"
-wait_for 100 xdotool getmouselocation >/dev/null || fail "the virtual display did not start"
+start_virtual_display
+export VORLEX_WINDIR="$work/win"
 
 mkdir -p "$work/disk" "$work/win"
 cp "$script" "$work/disk/vorlex20.inf"

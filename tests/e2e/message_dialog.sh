@@ -5,29 +5,7 @@
 set -u
 program=$1
 work=$(mktemp -d)
-xvfb=""
-app=""
-cleanup() {
-    [ -n "$app" ] && kill "$app" 2>/dev/null
-    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-    echo "end-to-end: $1" >&2
-    [ -f "$work/err" ] && cat "$work/err" >&2
-    exit 1
-}
-wait_for() {
-    tries=$1
-    shift
-    while [ "$tries" -gt 0 ]; do
-        "$@" 2>/dev/null && return 0
-        tries=$((tries - 1))
-        sleep 0.1
-    done
-    return 1
-}
+. "$(dirname "$0")/virtual_display.sh"
 
 # run_dialog click|enter: how the dialog is closed after Escape did nothing.
 run_dialog() {
@@ -60,12 +38,7 @@ run_dialog() {
     grep -q '^result 0$' "$work/out" || fail "the dialog did not end through OK"
 }
 
-# Xvfb picks a free display itself and writes its number, so that tests running side by side never share one.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-xvfb=$!
-wait_for 100 test -s "$work/display" || fail "the virtual display did not start"
-export DISPLAY=":$(cat "$work/display")" QT_QPA_PLATFORM=xcb
-wait_for 100 xdotool getmouselocation >/dev/null || fail "the virtual display did not start"
+start_virtual_display
 
 run_dialog click
 run_dialog enter
