@@ -72,7 +72,7 @@ TEST_F(WriterLockTest, ConcurrentAddsLoseNoMember)
     std::vector<std::unique_ptr<Process>> writers;
     std::vector<std::string> names;
     for (int i = 0; i < 6; ++i) {
-        names.push_back("f" + std::to_string(i) + ".txt");
+        names.push_back(std::string("f").append(std::to_string(i)).append(".txt"));
         write(work() / names.back(), "Inhalt " + std::to_string(i));
     }
     for (const auto& name : names)

@@ -28,7 +28,10 @@ protected:
         std::uint8_t sum = 0;
         for (auto byte : body)
             sum = static_cast<std::uint8_t>(sum + byte);
-        Bytes bytes { h, sum };
+        Bytes bytes;
+        bytes.reserve(2 + body.size());
+        bytes.push_back(h);
+        bytes.push_back(sum);
         bytes.insert(bytes.end(), body.begin(), body.end());
         return bytes;
     }

@@ -97,7 +97,7 @@ TEST_F(PadCheckTest, ADesFormWithoutItsCountByteAloneIsNotChecked)
     ASSERT_EQ(stored.size(), 9u);
     Bytes no_count(stored.begin(), stored.end() - 1);
     Bytes bad_count = stored;
-    bad_count.back() = 0;
+    bad_count[8] = 0;   // the count byte behind the block
     EXPECT_EQ(decrypt(true, no_count, "anders"), PadCheck::NotChecked);
     EXPECT_EQ(decrypt(true, bad_count, "anders"), PadCheck::NotChecked);
 }
