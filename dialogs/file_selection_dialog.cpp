@@ -587,11 +587,10 @@ bool ARCHIVDLGPROC(WindowHandle dialog, MessageId message, WordParam word, LongP
     case MessageId::InitDialog:
         return initialise(dialog);
     case MessageId::Timer:
-        if (word == id::clock_timer)
-            show_clock(dialog);
-        else if (word == help_key_timer)
-            poll_help_key(dialog, id::help_context);
-        return word == id::clock_timer || word == help_key_timer;
+        if (word != id::clock_timer)
+            return poll_help_key(dialog, static_cast<unsigned>(word), id::help_context);
+        show_clock(dialog);
+        return true;
     case MessageId::SetCursor:
         return show_help_line(dialog, WindowHandle { static_cast<std::uint16_t>(word) });
     case MessageId::Command:

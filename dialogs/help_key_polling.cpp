@@ -19,10 +19,13 @@ void stop_help_key_polling(WindowHandle dialog)
     kill_timer(dialog, help_key_timer);
 }
 
-void poll_help_key(WindowHandle dialog, std::uint32_t help_context)
+bool poll_help_key(WindowHandle dialog, unsigned timer, std::uint32_t help_context)
 {
+    if (timer != help_key_timer)
+        return false;
     if (get_key_state(key::f1) < 0 && get_active_window() == dialog)
         show_help_topic(dialog, help_context);
+    return true;
 }
 
 void show_help_topic(WindowHandle dialog, std::uint32_t help_context)

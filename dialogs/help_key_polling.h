@@ -18,8 +18,9 @@ constexpr int help_button = 998;
 void start_help_key_polling(platform::ui::WindowHandle dialog);
 // When it closes.
 void stop_help_key_polling(platform::ui::WindowHandle dialog);
-// On every tick of help_key_timer.
-void poll_help_key(platform::ui::WindowHandle dialog, std::uint32_t help_context);
+// On every timer tick of the dialog: false when `timer` is not help_key_timer;
+// otherwise F1 is looked at and the answer is true.
+bool poll_help_key(platform::ui::WindowHandle dialog, unsigned timer, std::uint32_t help_context);
 // The Help button and F1 open the same topic.
 void show_help_topic(platform::ui::WindowHandle dialog, std::uint32_t help_context);
 

@@ -108,10 +108,7 @@ bool SETUPDLGPROC(WindowHandle dialog, MessageId message, WordParam word, LongPa
     case MessageId::InitDialog:
         return initialise(dialog);
     case MessageId::Timer:
-        if (word != help_key_timer)
-            return false;
-        poll_help_key(dialog, id::help_context);
-        return true;
+        return poll_help_key(dialog, static_cast<unsigned>(word), id::help_context);
     case MessageId::Command:
         return on_command(dialog, static_cast<int>(word));
     default:

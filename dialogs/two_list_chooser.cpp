@@ -69,10 +69,7 @@ void TwoListChooser::end(int result)
 
 bool TwoListChooser::on_timer(unsigned timer)
 {
-    if (timer != help_key_timer)
-        return false;
-    poll_help_key(m_dialog, m_help_context);
-    return true;
+    return poll_help_key(m_dialog, timer, m_help_context);
 }
 
 bool TwoListChooser::on_command(int command, int notification)

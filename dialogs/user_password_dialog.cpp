@@ -93,10 +93,7 @@ bool USERPASSWDDLGPROC(WindowHandle dialog, MessageId message, WordParam word, L
         start_help_key_polling(dialog);
         return true;
     case MessageId::Timer:
-        if (word != help_key_timer)
-            return false;
-        poll_help_key(dialog, id::help_context);
-        return true;
+        return poll_help_key(dialog, static_cast<unsigned>(word), id::help_context);
     case MessageId::Command:
         return on_command(dialog, static_cast<int>(word));
     default:
