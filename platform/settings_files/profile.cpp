@@ -1,6 +1,6 @@
 #include "platform/settings_files/profile.h"
 
-#include "platform/settings_files/internal/atomic_host_write.h"
+#include "platform/files/atomic_host_write.h"
 #include "platform/text_and_time/charset.h"
 #include "platform/settings_files/internal/ini_document.h"
 #include "platform/settings_files/internal/settings_directory.h"

@@ -1,4 +1,4 @@
-#include "platform/settings_files/internal/atomic_host_write.h"
+#include "platform/files/atomic_host_write.h"
 #include "platform/settings_files/profile.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "platform/settings_files/internal/atomic_host_write.h"
+#include "platform/files/atomic_host_write.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -63,9 +63,9 @@ void flush_directory(const std::string& directory)
 
 }
 
-bool write_host_file_atomically(const std::string& host_path, std::string_view content)
+bool write_host_file_atomically(const std::string& host_path, std::string_view content, unsigned new_file_mode)
 {
-    mode_t mode = S_IRUSR | S_IWUSR;
+    mode_t mode = static_cast<mode_t>(new_file_mode & 07777);
     struct stat old_file {};
     if (::lstat(host_path.c_str(), &old_file) == 0 && S_ISREG(old_file.st_mode))
         mode = old_file.st_mode & 07777;
