@@ -1,10 +1,13 @@
 #include "dialogs/gauge.h"
 #include "dialogs/progress_engine_ui.h"
 #include "engine/context/engine_ui.h"
+#include "platform/files/drives.h"
+#include "platform/text_and_time/charset.h"
 #include "platform/ui/accelerator.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/quit_at_first_idle.h"
+#include "platform/ui/win_help.h"
 #include "platform/ui/window_system.h"
 #include "resources/vorlex20/dialog_templates.h"
 #include "resources/vorlex20/menus.h"
@@ -17,6 +20,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <span>
 #include <string>
@@ -65,9 +69,23 @@ int run_program(const std::optional<std::string>& command_line_argument)
     return result;
 }
 
+// The help viewer alone, for a help file the desktop's menu opens: its
+// contents topic, until the user closes it. The file is a host path.
+int run_help_viewer(const std::string& help_file)
+{
+    std::error_code ignored;
+    std::filesystem::path absolute = std::filesystem::weakly_canonical(std::filesystem::absolute(help_file), ignored);
+    std::optional<std::string> dos_path = platform::dos_path_from_host(absolute.string());
+    // A file outside the drives still gets the viewer, which says that it cannot be opened.
+    bool shown = platform::ui::show_help_until_closed(dos_path ? *dos_path
+                                                               : platform::utf8_to_oem_lossy(absolute.string()));
+    return shown ? 0 : 1;
+}
+
 int usage()
 {
-    std::fputs("Aufruf: vorlex20 [DATEI] | --gallery VERZEICHNIS | --show-template NUMMER\n", stderr);
+    std::fputs("Aufruf: vorlex20 [DATEI] | --help-viewer HILFEDATEI | --gallery VERZEICHNIS | --show-template NUMMER\n",
+               stderr);
     return 2;
 }
 
@@ -78,13 +96,19 @@ int main(int argc, char** argv)
     std::vector<std::string> arguments(argv + 1, argv + argc);
     bool gallery = arguments.size() == 2 && arguments[0] == "--gallery";
     bool review = arguments.size() == 2 && arguments[0] == "--show-template";
-    bool program = !gallery && !review;
-    if (program && arguments.size() > 1)
+    bool help_viewer = !arguments.empty() && arguments[0] == "--help-viewer";
+    bool program = !gallery && !review && !help_viewer;
+    if ((program && arguments.size() > 1) || (help_viewer && arguments.size() != 2))
         return usage();
     if (gallery)
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
 
     platform::ui::start_window_system(argc, argv);
+    if (help_viewer) {
+        int result = run_help_viewer(arguments[1]);
+        platform::ui::stop_window_system();
+        return result;
+    }
     if (!dialogs::register_gauge_class())
         return 0;
     if (!load_resources())

@@ -84,4 +84,11 @@ bool win_help(WindowHandle, std::string_view help_file_path, unsigned command, s
     return true;
 }
 
+bool show_help_until_closed(std::string_view help_file_path)
+{
+    bool shown = win_help({}, help_file_path, help_command::index, 0);
+    wait_until_help_viewer_closed();
+    return shown;
+}
+
 }

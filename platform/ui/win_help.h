@@ -18,4 +18,9 @@ constexpr unsigned index = 3;     // the contents topic
 // the viewer itself, in German, and gives false; an unknown command gives false.
 bool win_help(WindowHandle owner, std::string_view help_file_path, unsigned command, std::uint32_t data);
 
+// The help viewer as a program of its own: shows the file's contents topic
+// and returns when the user has closed the viewer. False when the file could
+// not be shown; the viewer then says why, and is waited for all the same.
+bool show_help_until_closed(std::string_view help_file_path);
+
 }

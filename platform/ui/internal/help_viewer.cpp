@@ -1,6 +1,7 @@
 #include "platform/ui/internal/help_viewer.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -158,6 +159,16 @@ void close_help_viewer()
         viewer()->close();
         delete viewer().data();
     }
+}
+
+void wait_until_help_viewer_closed()
+{
+    if (!viewer() || !viewer()->isVisible())
+        return;
+    // Closing deletes the window (WA_DeleteOnClose), so its end is the signal.
+    QEventLoop loop;
+    QObject::connect(viewer().data(), &QObject::destroyed, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 std::optional<HelpViewerView> help_viewer_view()

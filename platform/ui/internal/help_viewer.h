@@ -20,6 +20,8 @@ struct HelpPage {
 // shows from the same file only brings it forward.
 void show_help_viewer(const std::string& file_name, const std::vector<HelpTopic>& topics, const HelpPage& page);
 void close_help_viewer();
+// Returns when the viewer that is open now has been closed; at once when none is.
+void wait_until_help_viewer_closed();
 
 struct HelpViewerView {
     std::string window_title;

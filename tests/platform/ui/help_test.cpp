@@ -5,6 +5,10 @@
 #include "platform/ui/internal/help_viewer.h"
 #include "platform/ui/win_help.h"
 
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
+
 #include <cstdlib>
 #include <unistd.h>
 #include <filesystem>
@@ -114,4 +118,37 @@ TEST_F(WinHelpTest, HelpOnHelpIsBuiltIn)
     EXPECT_TRUE(win_help({}, "WinHelp.hlp", help_command::index, 0));
     ASSERT_TRUE(help_viewer_view());
     EXPECT_EQ(help_viewer_view()->page.title, "Hilfe benutzen");
+}
+
+// What a person does: the viewer's own window is closed, as by "Schließen".
+void close_viewer_window()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->isVisible() && widget->windowTitle().startsWith(QStringLiteral("Hilfe - ")))
+            widget->close();
+}
+
+TEST_F(WinHelpTest, ViewerOnItsOwnOpensAtTheContentsAndReturnsWhenClosed)
+{
+    struct Case {
+        const char* path;
+        bool shown;
+        const char* title;
+    };
+    const Case cases[] = {
+        {"C:\\VORLEX2G.HLP", true, "Inhalt"},
+        {"C:\\FEHLT.HLP", false, "Hilfe nicht verfügbar"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        std::optional<HelpViewerView> while_open;
+        QTimer::singleShot(0, [&] {
+            while_open = help_viewer_view();
+            close_viewer_window();
+        });
+        EXPECT_EQ(show_help_until_closed(c.path), c.shown);
+        ASSERT_TRUE(while_open);
+        EXPECT_EQ(while_open->page.title, c.title);
+        EXPECT_FALSE(help_viewer_view());
+    }
 }
