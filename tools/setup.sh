@@ -18,6 +18,10 @@ packages=(
 packages+=(dbus at-spi2-core python3-pyatspi)
 # For the tests only: the manual page is checked with groff, the completion in bash.
 packages+=(groff-base bash)
+# desktop-file-utils: update-desktop-database, which the desktop menu runs when it
+# is there, and desktop-file-validate for the tests; pyxdg (tests only) reads the
+# menu as desktops do.
+packages+=(desktop-file-utils python3-xdg)
 
 missing=()
 for package in "${packages[@]}"; do
