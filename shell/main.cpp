@@ -73,12 +73,15 @@ int run_program(const std::optional<std::string>& command_line_argument)
 // contents topic, until the user closes it. The file is a host path.
 int run_help_viewer(const std::string& help_file)
 {
-    std::error_code ignored;
-    std::filesystem::path absolute = std::filesystem::weakly_canonical(std::filesystem::absolute(help_file), ignored);
-    std::optional<std::string> dos_path = platform::dos_path_from_host(absolute.string());
+    std::error_code failure;
+    std::filesystem::path path = std::filesystem::absolute(help_file, failure);
+    // DOS paths never pass a symbolic link, so the file is named by its real path.
+    std::filesystem::path real = std::filesystem::weakly_canonical(path, failure);
+    if (!failure)
+        path = real;
+    std::optional<std::string> dos_path = platform::dos_path_from_host(path.string());
     // A file outside the drives still gets the viewer, which says that it cannot be opened.
-    bool shown = platform::ui::show_help_until_closed(dos_path ? *dos_path
-                                                               : platform::utf8_to_oem_lossy(absolute.string()));
+    bool shown = platform::ui::show_help_until_closed(dos_path ? *dos_path : platform::utf8_to_oem_lossy(path.string()));
     return shown ? 0 : 1;
 }
 

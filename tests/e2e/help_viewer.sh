@@ -34,5 +34,9 @@ mkdir -p "$work/win" "$work/Hilfe 100%"
 cp "$help_file" "$work/Hilfe 100%/VORLEX2G.HLP"
 
 view "$work/Hilfe 100%/VORLEX2G.HLP" 0
+# A relative name through a symbolic link, as a file manager may hand it on.
+ln -s "Hilfe 100%" "$work/Verweis"
+cd "$work" || fail "no scratch directory"
+view "Verweis/VORLEX2G.HLP" 0
 view "$work/FEHLT.HLP" 1
 echo "end-to-end: the help viewer came up on its own and the program ended when it was closed"

@@ -96,9 +96,6 @@ bool ProgramGroupFiles::create() const
 
 bool ProgramGroupFiles::remove() const
 {
-    bool found = false;
-    bool removed = true;
-    bool entries_removed = false;
     std::vector<std::string> entries;
     std::error_code failure;
     const std::string prefix = entry_file_prefix(m_key);
@@ -108,9 +105,11 @@ bool ProgramGroupFiles::remove() const
         if (name.starts_with(prefix) && name.ends_with(".desktop"))
             entries.push_back(it->path().string());
     }
+    bool removed = true;
+    bool entries_removed = false;
     for (const std::string& entry : entries)
         removed = remove_file(entry, entries_removed) && removed;
-    found = entries_removed;
+    bool found = entries_removed;
     // The menu before its directory file, the reverse of their making.
     removed = remove_file(m_menus + "/" + menu_file_name(m_key), found) && removed;
     removed = remove_file(m_directories + "/" + directory_file_name(m_key), found) && removed;
