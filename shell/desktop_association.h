@@ -13,7 +13,7 @@ constexpr const char* archive_mime_type = "application/x-vorlex-archive";
 constexpr const char* desktop_entry_name = "vorlex20.desktop";
 
 // The Exec value for the program's host path: quoted and escaped as the
-// Desktop Entry specification requires, followed by %f.
+// Desktop Entry standard of freedesktop.org requires, followed by %f.
 std::string desktop_exec_line(const std::string& program_host_path);
 
 void ensure_desktop_association(const std::string& program_host_path);
