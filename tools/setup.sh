@@ -18,6 +18,8 @@ packages=(
 packages+=(dbus at-spi2-core python3-pyatspi)
 # For the tests only: the manual page is checked with groff, the completion in bash.
 packages+=(groff-base bash)
+# For the tests only: the installed menu entries are checked with desktop-file-validate.
+packages+=(desktop-file-utils)
 
 missing=()
 for package in "${packages[@]}"; do
