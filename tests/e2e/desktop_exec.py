@@ -58,8 +58,6 @@ def split_arguments(command):
                 i += 1
             if i >= len(command):
                 raise ValueError("unterminated quote")
-            # A quoted argument keeps its field codes as text.
-            current = "\0" + current if not current.startswith("\0") else current
         else:
             current = (current or "") + c
         i += 1
@@ -69,8 +67,7 @@ def split_arguments(command):
 
 
 def expand_field_codes(argument, values, path):
-    if argument.startswith("\0"):
-        return [argument[1:]]
+    """Without files to open: the file and URL codes vanish, %% is a percent sign."""
     if argument in ("%f", "%F", "%u", "%U", "%d", "%D", "%n", "%N", "%v", "%m"):
         return []
     if argument == "%i":
