@@ -12,13 +12,15 @@
 #include <iterator>
 #include <set>
 #include <string>
+#include <vector>
 
 using namespace installer;
 
 namespace {
 
-// The files that the distribution carries beside the installer.
-const std::set<std::string> distributed_files = { "vorlex20", "vorlex-cli", "VORLEX2G.HLP" };
+// The files that the distribution's disk carries; vorlex20.png is the menu
+// entries' icon, found beside the icon file vorlex20 that the items name.
+const std::set<std::string> distributed_files = { "vorlex20", "vorlex-cli", "VORLEX2G.HLP", "vorlex20.png" };
 
 std::string file_bytes(const char* path)
 {
@@ -98,10 +100,42 @@ TEST_F(DistributionScript, CopiesTheProgramsFilesFromDisksItNames)
             copied.insert(std::string(name_part(spec)));
         }
     }
-    // Disk 1 is the directory the installer is started from.
-    EXPECT_EQ(resolve_spec("1:vorlex20"), "C:\\DIST\\vorlex20");
+    // Disk 1 is the folder DISK1 of the directory the installer is started from.
+    EXPECT_EQ(resolve_spec("1:vorlex20"), "C:\\DIST\\DISK1\\vorlex20");
     EXPECT_EQ(copied, distributed_files);
     EXPECT_TRUE(std::filesystem::exists(VORLEX_SOURCE_DIRECTORY "/resources/vorlex20/VORLEX2G.HLP"));
+}
+
+// Once the user has pointed the insert-disk prompt at the disk's folder, it is taken as it is.
+TEST_F(DistributionScript, FindsDiskOneInTheFolderTheUserConfirmed)
+{
+    install_directories() = { "H:\\VORLEX", "C:\\DIST\\DISK1" };
+    std::string directory;
+    EXPECT_TRUE(disk_directory('1', directory));
+    EXPECT_EQ(directory, "C:\\DIST\\DISK1");
+}
+
+TEST_F(DistributionScript, MakesTheGroupVorlexWithTheProgramAndItsHelp)
+{
+    auto groups = find_section(nullptr, "Gruppe");
+    ASSERT_TRUE(groups);
+    EXPECT_EQ(count_entries(groups), 1u);
+    EXPECT_EQ(field(groups->text(), 1), "Vorlex");
+    struct Item {
+        std::string title, program, icon, index;
+    };
+    std::vector<Item> items;
+    for (auto item = find_section(nullptr, "Vorlex"); item; item = next_entry(*item))
+        items.push_back({ field(item->text(), 1), field(item->text(), 2), field(item->text(), 3), field(item->text(), 4) });
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0].title, "Vorlex f\xFCr Windows");
+    EXPECT_EQ(items[0].program, "vorlex20");
+    EXPECT_EQ(items[0].icon, "vorlex20");
+    EXPECT_EQ(items[0].index, "0");
+    EXPECT_EQ(items[1].title, "Vorlex Hilfe");
+    EXPECT_EQ(items[1].program, "VORLEX2G.HLP");
+    for (const Item& item : items)
+        EXPECT_EQ(distributed_files.count(item.icon + ".png"), 1u) << item.title << ": no icon beside " << item.icon;
 }
 
 TEST_F(DistributionScript, NamesAProgramGroupWithItsItems)
