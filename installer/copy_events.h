@@ -28,8 +28,10 @@ enum class ErrorAnswer { Abort = 0, Ignore = 1, Retry = 2 };
 enum class DiskAnswer { Abort = 0, NotGiven = 1, TryAgain = 2 };
 
 // Stage of a progress event: before a file is copied, after it.
+namespace copy_stage {
 constexpr int before_file = 0;
 constexpr int after_file = 100;
+}
 
 class CopyEventHandler {
 public:

@@ -127,11 +127,11 @@ int copy_disk_by_disk(const std::vector<std::string>& list, const std::string& d
             --pending;
             if (!handler.copy_filter(static_cast<int>(index), entry))
                 continue;
-            if (!handler.copy_progress(before_file, entry))
+            if (!handler.copy_progress(copy_stage::before_file, entry))
                 return copy_result::ended_before_file;
             if (int result = copy_entry(entry, destination_directory, handler); result != copy_result::done)
                 return result;
-            if (!handler.copy_progress(after_file, entry))
+            if (!handler.copy_progress(copy_stage::after_file, entry))
                 return copy_result::ended_after_file;
         }
     }

@@ -1,4 +1,5 @@
 #include "installer/copy_buffer.h"
+#include "installer/copy_filter.h"
 #include "installer/copy_step.h"
 #include "installer/file_copying.h"
 #include "installer/install_directories.h"
@@ -322,8 +323,8 @@ TEST_F(FileCopying, EndRequestedBeforeOrAfterAFile)
         int result;
         std::vector<std::string> in_target;
     } cases[] = {
-        { before_file, 18, { "A.TXT" } },   // ended before B.TXT
-        { after_file, 1, { "A.TXT", "B.TXT" } },
+        { copy_stage::before_file, 18, { "A.TXT" } },   // ended before B.TXT
+        { copy_stage::after_file, 1, { "A.TXT", "B.TXT" } },
     };
     for (const auto& c : cases) {
         fs::remove_all(drive.root() / "TARGET");
