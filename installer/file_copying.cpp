@@ -2,6 +2,7 @@
 
 #include "installer/copy_buffer.h"
 #include "installer/copy_events.h"
+#include "installer/install_directories.h"
 #include "installer/script_paths.h"
 
 #include "platform/files/drives.h"
@@ -29,12 +30,18 @@ struct FileOutcome {
     bool at_destination = false;
 };
 
-FileOutcome source_failure(DosError error) { return { platform::code(error), false }; }
+// The source cannot be opened or dated: access denied, whatever the host
+// said, so that a file that went missing after it was found asks for no disk.
+constexpr FileOutcome source_refused{ platform::code(DosError::AccessDenied), false };
+constexpr FileOutcome source_unreadable{ copy_result::read_fault, false };
+
+// The destination cannot be created, written or put in place. A file that
+// does not fit is a write fault, whichever step ran out of room; anything
+// else is access denied, never a code that would ask for a disk.
 FileOutcome destination_failure(DosError error)
 {
-    // A file that does not fit is a write fault, whichever step ran out of room.
     bool no_room = error == DosError::DiskFull || error == DosError::WriteFault;
-    return { no_room ? copy_result::write_fault : platform::code(error), true };
+    return { no_room ? copy_result::write_fault : platform::code(DosError::AccessDenied), true };
 }
 
 // The text behind the first "." is "sys": the file may be stored as X.SY$.
@@ -68,10 +75,10 @@ FileOutcome copy_file(const std::string& source_path, const std::string& destina
 {
     auto source = platform::File::open(source_path, platform::OpenMode::Read);
     if (!source)
-        return source_failure(source.error());
+        return source_refused;
     auto date_time = source->date_time();
     if (!date_time)
-        return source_failure(date_time.error());
+        return source_refused;
 
     // A read-only file is not overwritten, as creating it over one is refused.
     if (auto attributes = platform::get_file_attributes(destination_path);
@@ -88,7 +95,7 @@ FileOutcome copy_file(const std::string& source_path, const std::string& destina
     for (;;) {
         std::int64_t count = source->read(buffer);
         if (count < 0)
-            return source_failure(DosError::ReadFault);
+            return source_unreadable;
         if (count == 0)
             break;
         if (written->write(buffer.first(static_cast<std::size_t>(count))) != count)
@@ -109,8 +116,18 @@ FileOutcome copy_file(const std::string& source_path, const std::string& destina
 
 }
 
-int copy_spec(std::string_view source_path, std::string_view destination_directory, std::string* failed_destination)
+int copy_spec(std::string_view source_path, std::string_view destination_directory, std::string* failed_file)
 {
+    auto fail_at = [failed_file](std::string_view path, int code) {
+        if (failed_file)
+            *failed_file = path;
+        return code;
+    };
+    if (!path_fits(source_path))
+        return fail_at(source_path, copy_result::path_too_long);
+    if (!path_fits(destination_directory))
+        return fail_at(destination_directory, copy_result::path_too_long);
+
     if (!acquire_copy_buffer())
         return copy_result::no_buffer;
     struct Release {
@@ -156,12 +173,13 @@ int copy_spec(std::string_view source_path, std::string_view destination_directo
         }
         std::string to = target_directory;
         join_path(to, stored_name);
-        FileOutcome outcome = copy_file(from, to, copy_buffer());
-        if (outcome.code != copy_result::done) {
-            if (outcome.at_destination && failed_destination)
-                *failed_destination = platform::oem_to_ansi(to);
-            return outcome.code;
+        for (const std::string* path : { &from, &to }) {
+            if (!path_fits(*path))
+                return fail_at(platform::oem_to_ansi(*path), copy_result::path_too_long);
         }
+        FileOutcome outcome = copy_file(from, to, copy_buffer());
+        if (outcome.code != copy_result::done)
+            return fail_at(platform::oem_to_ansi(outcome.at_destination ? to : from), outcome.code);
     } while (find.next(match) == DosError::None);
     return copy_result::done;
 }
