@@ -184,6 +184,40 @@ TEST_F(FileCopying, CopiesWhatTheSourceNames)
     EXPECT_EQ(ScratchDrive::read(drive.root() / "TARGET" / "SUB" / "A.TXT"), "a");
 }
 
+// A plain name is looked up by itself, a pattern through the directory's
+// listing; both find the same files and spell them as the disk does.
+TEST_F(FileCopying, PlainNamesAndPatternsFindTheSameFiles)
+{
+    use_script("");
+    put("DISK1/programm", "p");
+    put("DISK1/.VERSTECKT", "h");
+    fs::create_directories(host("DISK1/UNTER"));
+    const struct {
+        const char* source;
+        int result;
+        std::vector<std::string> in_target;
+    } cases[] = {
+        { "1:programm", 0, { "programm" } },
+        { "1:PROGRAMM", 0, { "programm" } },
+        { "1:PROG*", 0, { "programm" } },
+        { "1:.VERSTECKT", 2, {} },   // hidden files are not copied
+        { "1:.VERSTECK?", 2, {} },
+        { "1:UNTER", 2, {} },        // nor directories
+        { "1:UNTE?", 2, {} },
+        { "1:FEHLT", 2, {} },
+        { "1:FEHLT\\A", 3, {} },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.source);
+        fs::remove_all(drive.root() / "TARGET");
+        fs::create_directories(drive.root() / "TARGET");
+        FakeCopyEvents step_events;
+        step_events.on_need_disk = [](char, std::string&) { return DiskAnswer::Abort; };
+        EXPECT_EQ(copy_step(c.source, "0:", step_events), c.result);
+        EXPECT_EQ(target_names(), c.in_target);
+    }
+}
+
 TEST_F(FileCopying, CopiesDiskByDiskInListOrder)
 {
     use_script("[Liste]\n"
