@@ -29,8 +29,9 @@ std::string code_text(int code)
         return *text;
     if (code > highest_numbered_code)
         return installer_string(string_id::network_error);
-    char text[128];
-    std::snprintf(text, sizeof text, installer_string(string_id::dos_error).c_str(), code);
+    const std::string pattern = installer_string(string_id::dos_error);
+    std::string text(static_cast<std::size_t>(std::snprintf(nullptr, 0, pattern.c_str(), code)), '\0');
+    std::snprintf(text.data(), text.size() + 1, pattern.c_str(), code);
     return text;
 }
 

@@ -10,7 +10,10 @@ namespace installer {
 
 // Result codes of a copy step and of the copy of one specification; any
 // other value is the DOS error code of a failed directory creation or of a
-// file that could not be opened, read, created or put in place.
+// file that could not be opened, dated, read, created or put in place: 5
+// (access denied) for a source that cannot be opened or dated and for a
+// destination that cannot be created, 30 for a failed read. Never 2 or 3
+// for those, which would ask for a disk.
 namespace copy_result {
 constexpr int done = 0;
 constexpr int ended_after_file = 1;
@@ -19,6 +22,9 @@ constexpr int path_not_found = 3;
 constexpr int no_buffer = 8;
 constexpr int ended_before_file = 18;
 constexpr int write_fault = 29;
+constexpr int read_fault = 30;
+// A path made from the script and the directories is longer than path_limit.
+constexpr int path_too_long = 206;
 }
 
 // The event numbers.
@@ -28,8 +34,10 @@ enum class ErrorAnswer { Abort = 0, Ignore = 1, Retry = 2 };
 enum class DiskAnswer { Abort = 0, NotGiven = 1, TryAgain = 2 };
 
 // Stage of a progress event: before a file is copied, after it.
+namespace copy_stage {
 constexpr int before_file = 0;
 constexpr int after_file = 100;
+}
 
 class CopyEventHandler {
 public:

@@ -2,6 +2,7 @@
 
 #include "installer/copy_buffer.h"
 #include "installer/file_copying.h"
+#include "installer/install_directories.h"
 #include "installer/script_lookups.h"
 #include "installer/script_paths.h"
 
@@ -72,11 +73,11 @@ int copy_entry(std::string_view entry, const std::string& destination_directory,
     std::string specification;
     get_field(entry, 1, specification);
     std::string source_path = resolve_spec(specification);
-    std::string failed_destination;
-    int result = copy_spec(source_path, destination_directory, &failed_destination);
+    std::string failed_file;
+    int result = copy_spec(source_path, destination_directory, &failed_file);
     while (result != copy_result::done) {
-        const std::string name(name_part(source_path));
         if (result == copy_result::no_match || result == copy_result::path_not_found) {
+            const std::string name(name_part(source_path));
             std::string searched = source_path;
             cut_to_directory(searched);
             char disk = specification.empty() ? '\0' : specification.front();
@@ -86,27 +87,22 @@ int copy_entry(std::string_view entry, const std::string& destination_directory,
             if (answer == DiskAnswer::TryAgain) {
                 source_path = searched;
                 join_path(source_path, name);
-                failed_destination.clear();
-                result = copy_spec(source_path, destination_directory, &failed_destination);
+                failed_file.clear();
+                result = copy_spec(source_path, destination_directory, &failed_file);
                 continue;
             }
         }
         source_path = resolve_spec(specification);
-        std::string error_path = source_path;
-        if (result == copy_result::write_fault) {
-            error_path = destination_directory;
-            join_path(error_path, name);
-        } else if (!failed_destination.empty()) {
-            error_path = failed_destination;
-        }
+        // The file where the copy failed, when it got that far; else what was looked for.
+        const std::string error_path = failed_file.empty() ? source_path : failed_file;
         switch (handler.copy_error(result, error_path)) {
         case ErrorAnswer::Abort:
             return result;
         case ErrorAnswer::Ignore:
             return copy_result::done;
         case ErrorAnswer::Retry:
-            failed_destination.clear();
-            result = copy_spec(source_path, destination_directory, &failed_destination);
+            failed_file.clear();
+            result = copy_spec(source_path, destination_directory, &failed_file);
             break;
         }
     }
@@ -127,11 +123,11 @@ int copy_disk_by_disk(const std::vector<std::string>& list, const std::string& d
             --pending;
             if (!handler.copy_filter(static_cast<int>(index), entry))
                 continue;
-            if (!handler.copy_progress(before_file, entry))
+            if (!handler.copy_progress(copy_stage::before_file, entry))
                 return copy_result::ended_before_file;
             if (int result = copy_entry(entry, destination_directory, handler); result != copy_result::done)
                 return result;
-            if (!handler.copy_progress(after_file, entry))
+            if (!handler.copy_progress(copy_stage::after_file, entry))
                 return copy_result::ended_after_file;
         }
     }
@@ -143,6 +139,11 @@ int run_step(std::string_view source, const std::string& destination_directory, 
     SourceList list = source_list(source);
     if (!list.found)
         return copy_result::done;
+    // A directory that cannot be named cannot be made: the step ends as when making it fails.
+    if (!path_fits(destination_directory)) {
+        (void)handler.copy_error(copy_result::path_too_long, destination_directory);
+        return copy_result::path_too_long;
+    }
     std::string directory = platform::ansi_to_oem(destination_directory);
     if (!directory_exists(directory)) {
         if (platform::DosError made = platform::make_directory(directory); made != platform::DosError::None) {

@@ -1,6 +1,7 @@
 #include "installer/dialog_preparation.h"
 
 #include "installer/script_lookups.h"
+#include "installer/setup_script.h"
 
 #include "platform/ui/window_system.h"
 
@@ -13,12 +14,9 @@ using namespace platform::ui;
 
 namespace {
 
-// Texts are read into buffers of 128 bytes.
-constexpr std::size_t longest_text = 127;
-
 void replace_from_script(WindowHandle window)
 {
-    std::string text = get_window_text(window).substr(0, longest_text);
+    std::string text = get_window_text(window).substr(0, max_field_length);
     std::string value;
     if (!text.empty() && lookup_dotted(text, value))
         set_window_text(window, value);

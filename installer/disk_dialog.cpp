@@ -4,10 +4,13 @@
 #include "installer/install_directories.h"
 #include "installer/installer_dialog_controls.h"
 #include "installer/installer_texts.h"
+#include "installer/installer_window.h"
 #include "installer/script_lookups.h"
 
 #include "platform/ui/dialogs.h"
 #include "platform/ui/window_system.h"
+
+#include <utility>
 
 namespace installer {
 
@@ -34,15 +37,21 @@ int ask_for_disk(char disk, std::string& path)
         case MessageId::InitDialog:
             set_dlg_item_text(dialog, id::disk_label, disk_label(disk));
             // Longer input is refused by the field: the source directory holds no more.
-            send_dlg_item_message(dialog, id::path, edit_message::limit_text, source_directory_limit);
+            send_dlg_item_message(dialog, id::path, edit_message::limit_text, path_limit);
             set_dlg_item_text(dialog, id::path, path);
             prepare_dialog(dialog);
             message_beep();
             return true;
         case MessageId::Command:
             if (low_word(word) == id_ok) {
-                path = get_dlg_item_text(dialog, id::path);
-                install_directories().source_directory = path;
+                std::string entered = get_dlg_item_text(dialog, id::path);
+                if (!path_fits(entered)) {
+                    show_path_refused(entered);
+                    set_focus(get_dlg_item(dialog, id::path));
+                    return true;
+                }
+                path = entered;
+                install_directories().source_directory = std::move(entered);
                 end_dialog(dialog, 2);
             } else if (low_word(word) == id_cancel) {
                 end_dialog(dialog, 1);

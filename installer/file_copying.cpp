@@ -2,6 +2,7 @@
 
 #include "installer/copy_buffer.h"
 #include "installer/copy_events.h"
+#include "installer/install_directories.h"
 #include "installer/script_paths.h"
 
 #include "platform/files/drives.h"
@@ -29,12 +30,18 @@ struct FileOutcome {
     bool at_destination = false;
 };
 
-FileOutcome source_failure(DosError error) { return { platform::code(error), false }; }
+// The source cannot be opened or dated: access denied, whatever the host
+// said, so that a file that went missing after it was found asks for no disk.
+constexpr FileOutcome source_refused{ platform::code(DosError::AccessDenied), false };
+constexpr FileOutcome source_unreadable{ copy_result::read_fault, false };
+
+// The destination cannot be created, written or put in place. A file that
+// does not fit is a write fault, whichever step ran out of room; anything
+// else is access denied, never a code that would ask for a disk.
 FileOutcome destination_failure(DosError error)
 {
-    // A file that does not fit is a write fault, whichever step ran out of room.
     bool no_room = error == DosError::DiskFull || error == DosError::WriteFault;
-    return { no_room ? copy_result::write_fault : platform::code(error), true };
+    return { no_room ? copy_result::write_fault : platform::code(DosError::AccessDenied), true };
 }
 
 // The text behind the first "." is "sys": the file may be stored as X.SY$.
@@ -63,15 +70,17 @@ private:
     platform::File& m_file;
 };
 
-FileOutcome copy_file(const std::string& source_path, const std::string& destination_path,
+// A long destination file is flushed in strides of this size while it is
+// still being written, so that the flush before it takes its name waits only
+// for the last part and the disk works while the source is read.
+constexpr std::uint64_t write_behind_stride = 8u << 20;
+
+FileOutcome copy_file(platform::File& source, const std::string& source_path, const std::string& destination_path,
                       std::span<std::uint8_t> buffer)
 {
-    auto source = platform::File::open(source_path, platform::OpenMode::Read);
-    if (!source)
-        return source_failure(source.error());
-    auto date_time = source->date_time();
+    auto date_time = source.date_time();
     if (!date_time)
-        return source_failure(date_time.error());
+        return source_refused;
 
     // A read-only file is not overwritten, as creating it over one is refused.
     if (auto attributes = platform::get_file_attributes(destination_path);
@@ -84,11 +93,14 @@ FileOutcome copy_file(const std::string& source_path, const std::string& destina
     if (!written)
         return destination_failure(written.error());
     UnfinishedFile unfinished(*written);
+    // Only a file longer than one stride has anything to flush while it is written.
+    if (source.size() > static_cast<std::int64_t>(write_behind_stride))
+        written->write_behind(write_behind_stride);
 
     for (;;) {
-        std::int64_t count = source->read(buffer);
+        std::int64_t count = source.read(buffer);
         if (count < 0)
-            return source_failure(DosError::ReadFault);
+            return source_unreadable;
         if (count == 0)
             break;
         if (written->write(buffer.first(static_cast<std::size_t>(count))) != count)
@@ -107,10 +119,62 @@ FileOutcome copy_file(const std::string& source_path, const std::string& destina
     return {};
 }
 
+// The files one source path names, one after the other. A pattern is
+// matched against the directory's listing; a plain name is looked up by
+// itself, which costs the same in a directory of a few files or of thousands.
+class SourceFiles {
+public:
+    // The first match's name (as the disk spells it, for a plain name once it is opened).
+    DosError first(const std::string& path, std::string& name)
+    {
+        m_pattern = has_wildcards(name_part(path));
+        if (m_pattern) {
+            platform::FindEntry match;
+            DosError found = m_find.first(path, find_mask, match);
+            name = match.name;
+            return found;
+        }
+        auto attributes = platform::get_file_attributes(path);
+        if (!attributes)
+            return attributes.error();
+        if (*attributes & not_found & ~find_mask)
+            return DosError::FileNotFound;
+        name = name_part(path);
+        return DosError::None;
+    }
+    DosError next(std::string& name)
+    {
+        if (!m_pattern)
+            return DosError::NoMoreFiles;
+        platform::FindEntry match;
+        DosError found = m_find.next(match);
+        name = match.name;
+        return found;
+    }
+    // A plain name takes the spelling of the file it opened, as a search would give it.
+    bool takes_spelling_of_opened_file() const { return !m_pattern; }
+
+private:
+    // What the search finds only when the mask asks for it.
+    static constexpr std::uint8_t not_found =
+        platform::attribute::hidden | platform::attribute::system | platform::attribute::directory;
+    bool m_pattern = false;
+    platform::FileFind m_find;
+};
 }
 
-int copy_spec(std::string_view source_path, std::string_view destination_directory, std::string* failed_destination)
+int copy_spec(std::string_view source_path, std::string_view destination_directory, std::string* failed_file)
 {
+    auto fail_at = [failed_file](std::string_view path, int code) {
+        if (failed_file)
+            *failed_file = path;
+        return code;
+    };
+    if (!path_fits(source_path))
+        return fail_at(source_path, copy_result::path_too_long);
+    if (!path_fits(destination_directory))
+        return fail_at(destination_directory, copy_result::path_too_long);
+
     if (!acquire_copy_buffer())
         return copy_result::no_buffer;
     struct Release {
@@ -120,22 +184,22 @@ int copy_spec(std::string_view source_path, std::string_view destination_directo
     const std::string source = platform::ansi_to_oem(source_path);
     const std::string target_directory = platform::ansi_to_oem(destination_directory);
 
-    platform::FileFind find;
-    platform::FindEntry match;
+    SourceFiles matches;
+    std::string name;
     std::string pattern = source;
     bool stored_variant = false;
     DosError found = DosError::FileNotFound;
     if (may_be_stored_as_sy_dollar(source)) {
         std::string variant = source;
         variant.back() = '$';
-        found = find.first(variant, find_mask, match);
+        found = matches.first(variant, name);
         if (found == DosError::None) {
             pattern = variant;
             stored_variant = true;
         }
     }
     if (found != DosError::None)
-        found = find.first(source, find_mask, match);
+        found = matches.first(source, name);
     if (found == DosError::PathNotFound)
         return copy_result::path_not_found;
     if (found != DosError::None)
@@ -145,8 +209,13 @@ int copy_spec(std::string_view source_path, std::string_view destination_directo
     cut_to_directory(source_directory);
     do {
         std::string from = source_directory;
-        join_path(from, match.name);
-        std::string stored_name = match.name;
+        join_path(from, name);
+        if (!path_fits(from))
+            return fail_at(platform::oem_to_ansi(from), copy_result::path_too_long);
+        auto source_file = platform::File::open(from, platform::OpenMode::Read);
+        if (source_file && matches.takes_spelling_of_opened_file())
+            name = name_part(source_file->dos_path());
+        std::string stored_name = name;
         if (stored_variant) {
             // X.SY$ on the disk becomes X.SYS in the target.
             if (has_wildcards(name_part(source)))
@@ -156,13 +225,12 @@ int copy_spec(std::string_view source_path, std::string_view destination_directo
         }
         std::string to = target_directory;
         join_path(to, stored_name);
-        FileOutcome outcome = copy_file(from, to, copy_buffer());
-        if (outcome.code != copy_result::done) {
-            if (outcome.at_destination && failed_destination)
-                *failed_destination = platform::oem_to_ansi(to);
-            return outcome.code;
-        }
-    } while (find.next(match) == DosError::None);
+        if (!path_fits(to))
+            return fail_at(platform::oem_to_ansi(to), copy_result::path_too_long);
+        FileOutcome outcome = source_file ? copy_file(*source_file, from, to, copy_buffer()) : source_refused;
+        if (outcome.code != copy_result::done)
+            return fail_at(platform::oem_to_ansi(outcome.at_destination ? to : from), outcome.code);
+    } while (matches.next(name) == DosError::None);
     return copy_result::done;
 }
 

@@ -2,7 +2,6 @@
 
 #include "installer/copy_step.h"
 #include "installer/script_lookups.h"
-#include "installer/script_paths.h"
 
 #include <string>
 
@@ -37,13 +36,6 @@ bool install_files(std::string_view section, CopyEventHandler& handler, CopyDisp
         result = copy_step(source, destination, handler);
     }
     return result == copy_result::done;
-}
-
-bool copied_by_installer(std::string_view entry)
-{
-    std::string specification;
-    get_field(entry, 1, specification);
-    return !name_part(specification).starts_with('*');
 }
 
 }

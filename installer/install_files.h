@@ -27,8 +27,4 @@ bool install_files(std::string_view section, CopyEventHandler& handler, CopyDisp
 // names a list section counts that section's entries (0 when it is missing).
 std::size_t count_listed_files(std::string_view section);
 
-// The installer's answer to a filter event: an entry whose file name begins
-// with "*" is left out.
-bool copied_by_installer(std::string_view entry);
-
 }

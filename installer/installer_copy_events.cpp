@@ -1,6 +1,7 @@
 #include "installer/installer_copy_events.h"
 
 #include "installer/copy_answers.h"
+#include "installer/copy_filter.h"
 #include "installer/installer_dialog_controls.h"
 #include "installer/installer_texts.h"
 #include "installer/progress_dialog.h"

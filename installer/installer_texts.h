@@ -24,6 +24,7 @@ constexpr int not_enough_space = 435;
 constexpr int script_name = 436;          // "vorlex20.inf"
 constexpr int proposed_target = 437;      // "Daten.Dir"
 constexpr int complete = 438;
+constexpr int path_too_long = 439;         // a path typed into a dialog, refused
 constexpr int dos_error = 20000;          // "DOS Fehler #%d"; 20000 + code is that code's text
 constexpr int network_error = 20032;      // also every code above 32
 }

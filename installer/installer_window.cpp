@@ -75,6 +75,15 @@ void show_warning(int string_id)
     message_box({}, installer_string(string_id), installer_string(string_id::error_caption), style);
 }
 
+void show_path_refused(std::string_view path)
+{
+    std::string text = installer_string(string_id::path_too_long);
+    text += '\n';
+    text += path;
+    std::uint32_t style = box::ok | box::icon_exclamation | box::system_modal;
+    message_box({}, text, installer_string(string_id::error_caption), style);
+}
+
 void show_installer_message(int string_id, bool exclamation)
 {
     message_box({}, installer_string(string_id), message_caption, exclamation ? box::icon_exclamation : box::ok);

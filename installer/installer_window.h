@@ -4,6 +4,7 @@
 #include "platform/ui/message.h"
 
 #include <cstdint>
+#include <string_view>
 
 // The installer window: invisible, the parent of the start and progress
 // dialogs, the receiver of the request to end the installation (command 7,
@@ -28,6 +29,9 @@ platform::ui::MessageResult APPWNDPROC(platform::ui::WindowHandle window, platfo
 bool confirm_end(int string_id);
 // Tells the string (OK) with the caption "Installationsfehler".
 void show_warning(int string_id);
+// Tells that `path` is longer than path_limit and is not taken (OK, caption
+// "Installationsfehler"); the text names the path.
+void show_path_refused(std::string_view path);
 // Tells the string (OK) with the caption "Vorlex Installation"; `exclamation` adds the icon.
 void show_installer_message(int string_id, bool exclamation);
 

@@ -12,7 +12,8 @@ namespace installer {
 
 // The file's length is held in 16 bits; a longer file is refused.
 constexpr std::size_t max_script_size = 65535;
-// Fields and values are read into buffers of 128 bytes.
+// Fields and values, and the dialog texts looked up as "section.key", are
+// read into buffers of 128 bytes.
 constexpr std::size_t max_field_length = 127;
 
 constexpr char end_of_text = 0x1A;

@@ -11,6 +11,7 @@
 #include "platform/ui/window_system.h"
 
 #include <string>
+#include <utility>
 
 namespace installer {
 
@@ -25,16 +26,25 @@ void propose_target(WindowHandle dialog)
 {
     std::string proposal;
     lookup_dotted(installer_string(string_id::proposed_target), proposal);
+    // Typing stops at the longest path the target directory holds.
+    send_dlg_item_message(dialog, id::target_directory, edit_message::limit_text, path_limit);
     set_dlg_item_text(dialog, id::target_directory, proposal);
     auto end = static_cast<std::uint16_t>(get_window_text_length(get_dlg_item(dialog, id::target_directory)));
     set_focus(get_dlg_item(dialog, id::target_directory));
     send_dlg_item_message(dialog, id::target_directory, edit_message::set_selection, 0, make_long(end, end));
 }
 
+// A directory longer than the target directory holds is refused, not cut:
+// the dialog stays open with the field to correct it.
 void take_target(WindowHandle dialog)
 {
-    install_directories().target_directory =
-        get_dlg_item_text(dialog, id::target_directory, static_cast<int>(target_directory_limit) + 1);
+    std::string entered = get_dlg_item_text(dialog, id::target_directory);
+    if (!path_fits(entered)) {
+        show_path_refused(entered);
+        set_focus(get_dlg_item(dialog, id::target_directory));
+        return;
+    }
+    install_directories().target_directory = std::move(entered);
     end_dialog(dialog, 1);
 }
 

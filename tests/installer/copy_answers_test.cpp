@@ -41,18 +41,3 @@ TEST_F(CopyAnswers, ProgressAnswers0OnceTheUserEndedTheInstallation)
     EXPECT_EQ(installer::answer_copy_progress(100, "1:VORLEX.EXE"), 0);
     expect_no_failures();
 }
-
-TEST_F(CopyAnswers, FilterLeavesOutNamesBeginningWithAStar)
-{
-    struct Case {
-        const char* entry;
-        int answer;
-    };
-    const Case cases[] = {
-        { "1:VORLEX.EXE,\"Programm\"", 1 }, { "1:*.TXT,\"Texte\"", 0 },
-        { "2:SUB\\*X", 0 },                 { "1:SUB\\X*", 1 },
-        { "A.EXE", 1 },
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(installer::answer_copy_filter(c.entry), c.answer) << c.entry;
-}

@@ -67,7 +67,7 @@ TEST_F(DistributionScript, HoldsTheValuesTheInstallerReads)
     EXPECT_TRUE(script_fields_fit(*script));
 
     std::string target = dotted("Daten.Dir");
-    EXPECT_LE(target.size(), target_directory_limit);
+    EXPECT_LE(target.size(), path_limit);
     EXPECT_EQ(target.substr(1, 2), ":\\") << target;
     EXPECT_GT(parse_number(dotted("Platz.min")), 0u);
     EXPECT_EQ(dotted("Fenster.Titel"), "Vorlex f\xFCr Windows Version 2.0 - Installation");

@@ -1,4 +1,5 @@
 #include "installer/copy_buffer.h"
+#include "installer/copy_filter.h"
 #include "installer/copy_step.h"
 #include "installer/file_copying.h"
 #include "installer/install_directories.h"
@@ -183,6 +184,40 @@ TEST_F(FileCopying, CopiesWhatTheSourceNames)
     EXPECT_EQ(ScratchDrive::read(drive.root() / "TARGET" / "SUB" / "A.TXT"), "a");
 }
 
+// A plain name is looked up by itself, a pattern through the directory's
+// listing; both find the same files and spell them as the disk does.
+TEST_F(FileCopying, PlainNamesAndPatternsFindTheSameFiles)
+{
+    use_script("");
+    put("DISK1/programm", "p");
+    put("DISK1/.VERSTECKT", "h");
+    fs::create_directories(host("DISK1/UNTER"));
+    const struct {
+        const char* source;
+        int result;
+        std::vector<std::string> in_target;
+    } cases[] = {
+        { "1:programm", 0, { "programm" } },
+        { "1:PROGRAMM", 0, { "programm" } },
+        { "1:PROG*", 0, { "programm" } },
+        { "1:.VERSTECKT", 2, {} },   // hidden files are not copied
+        { "1:.VERSTECK?", 2, {} },
+        { "1:UNTER", 2, {} },        // nor directories
+        { "1:UNTE?", 2, {} },
+        { "1:FEHLT", 2, {} },
+        { "1:FEHLT\\A", 3, {} },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.source);
+        fs::remove_all(drive.root() / "TARGET");
+        fs::create_directories(drive.root() / "TARGET");
+        FakeCopyEvents step_events;
+        step_events.on_need_disk = [](char, std::string&) { return DiskAnswer::Abort; };
+        EXPECT_EQ(copy_step(c.source, "0:", step_events), c.result);
+        EXPECT_EQ(target_names(), c.in_target);
+    }
+}
+
 TEST_F(FileCopying, CopiesDiskByDiskInListOrder)
 {
     use_script("[Liste]\n"
@@ -258,37 +293,61 @@ TEST_F(FileCopying, DiskNotGivenLeadsToTheCopyError)
     }
 }
 
-TEST_F(FileCopying, CopyErrorRetryIgnoreAbort)
+// A file that cannot be opened, read or created at the destination goes to
+// the copy-error dialog with its code and the file where it failed; the
+// insert-disk prompt is never raised for it, and the answers act as for
+// every other copy error.
+TEST_F(FileCopying, FailuresOfOneFileAreReportedAndAnsweredLikeEveryCopyError)
 {
     use_script("[Liste]\n1:A.TXT,a\n1:B.TXT,b\n");
     put("DISK1/A.TXT", "a");
     put("DISK1/B.TXT", "b");
-
-    // Retry after the cause has gone copies the file.
-    platform::faults::install(unopenable("A.TXT"));
-    events.on_error = [] { platform::faults::clear(); };
-    events.error_answers = { ErrorAnswer::Retry };
-    EXPECT_EQ(copy_step("#Liste", "0:", events), 0);
-    EXPECT_NE(std::find(events.log.begin(), events.log.end(), "error 5 C:\\DISK1\\A.TXT"), events.log.end());
-    EXPECT_EQ(target_names(), (std::vector<std::string> { "A.TXT", "B.TXT" }));
-
-    // Ignore leaves the file and goes on with the next one.
-    fs::remove_all(drive.root() / "TARGET");
-    fs::create_directories(drive.root() / "TARGET");
-    platform::faults::install(unopenable("A.TXT"));
-    FakeCopyEvents ignoring;
-    ignoring.error_answers = { ErrorAnswer::Ignore };
-    EXPECT_EQ(copy_step("#Liste", "0:", ignoring), 0);
-    EXPECT_EQ(target_names(), std::vector<std::string> { "B.TXT" });
-    EXPECT_EQ(ignoring.copied(), (std::vector<std::string> { "1:A.TXT,a", "1:B.TXT,b" }));
-
-    // Abort ends the step with the code; later files are not copied.
-    fs::remove_all(drive.root() / "TARGET");
-    fs::create_directories(drive.root() / "TARGET");
-    FakeCopyEvents aborting;
-    EXPECT_EQ(copy_step("#Liste", "0:", aborting), 5);
-    EXPECT_EQ(aborting.log.back(), "end 5");
-    EXPECT_TRUE(target_names().empty());
+    const struct {
+        const char* what;
+        std::function<void(platform::faults::Plan&)> fault;
+        std::string error;
+    } causes[] = {
+        { "source cannot be opened", [](auto& plan) { plan.unopenable_path_suffix = "DISK1/A.TXT"; },
+          "error 5 C:\\DISK1\\A.TXT" },
+        { "source read fails", [](auto& plan) { plan.unreadable_path_suffix = "DISK1/A.TXT"; },
+          "error 30 C:\\DISK1\\A.TXT" },
+        { "destination cannot be created", [](auto& plan) { plan.temp_files_fail = true; },
+          "error 5 C:\\TARGET\\A.TXT" },
+    };
+    const struct {
+        ErrorAnswer answer;
+        int result;
+        std::vector<std::string> in_target;
+    } answers[] = {
+        { ErrorAnswer::Retry, 0, { "A.TXT", "B.TXT" } },   // the cause has gone when the user retries
+        { ErrorAnswer::Ignore, 0, { "B.TXT" } },
+        { ErrorAnswer::Abort, -1, {} },                     // -1: the code of the error
+    };
+    for (const auto& cause : causes)
+    for (const auto& a : answers) {
+        SCOPED_TRACE(std::string(cause.what) + ", answer " + std::to_string(static_cast<int>(a.answer)));
+        fs::remove_all(drive.root() / "TARGET");
+        fs::create_directories(drive.root() / "TARGET");
+        platform::faults::Plan plan;
+        cause.fault(plan);
+        // The fault goes when the error is shown: what happens to A.TXT is the answer's alone.
+        platform::faults::install(plan);
+        FakeCopyEvents step_events;
+        step_events.error_answers = { a.answer };
+        step_events.on_error = [] { platform::faults::clear(); };
+        const int code = std::stoi(cause.error.substr(6));
+        EXPECT_EQ(copy_step("#Liste", "0:", step_events), a.result < 0 ? code : a.result);
+        platform::faults::clear();
+        std::vector<std::string> errors;
+        for (const auto& line : step_events.log) {
+            EXPECT_FALSE(line.starts_with("need")) << line;
+            if (line.starts_with("error"))
+                errors.push_back(line);
+        }
+        EXPECT_EQ(errors, std::vector<std::string> { cause.error });
+        EXPECT_EQ(target_names(), a.in_target);
+        expect_no_leftovers();
+    }
 }
 
 TEST_F(FileCopying, RetryStartsThePatternAgainFromItsFirstMatch)
@@ -309,6 +368,8 @@ TEST_F(FileCopying, RetryStartsThePatternAgainFromItsFirstMatch)
     events.error_answers = { ErrorAnswer::Retry };
     EXPECT_EQ(copy_step("1:*.TXT", "0:", events), 0);
     EXPECT_EQ(errors, 1);
+    // The error names the file that failed, not the pattern.
+    EXPECT_NE(std::find(events.log.begin(), events.log.end(), "error 5 C:\\DISK1\\B.TXT"), events.log.end());
     EXPECT_EQ(target_names(), (std::vector<std::string> { "A.TXT", "B.TXT", "C.TXT" }));
 }
 
@@ -322,8 +383,8 @@ TEST_F(FileCopying, EndRequestedBeforeOrAfterAFile)
         int result;
         std::vector<std::string> in_target;
     } cases[] = {
-        { before_file, 18, { "A.TXT" } },   // ended before B.TXT
-        { after_file, 1, { "A.TXT", "B.TXT" } },
+        { copy_stage::before_file, 18, { "A.TXT" } },   // ended before B.TXT
+        { copy_stage::after_file, 1, { "A.TXT", "B.TXT" } },
     };
     for (const auto& c : cases) {
         fs::remove_all(drive.root() / "TARGET");
@@ -480,6 +541,61 @@ TEST_F(FileCopying, DestinationDirectoryThatCannotBeMadeEndsTheStep)
     EXPECT_EQ(copy_step("1:A.TXT", "0:A\\B", events), 3);
     EXPECT_EQ(events.log, (std::vector<std::string> { "error 3 C:\\TARGET\\A\\B", "end 3" }));
     EXPECT_TRUE(target_names().empty());
+}
+
+// Paths made from the script and the directories hold up to path_limit
+// characters; a longer one is reported with its full text, never cut.
+TEST_F(FileCopying, PathsLongerThanTheLimitAreReportedNotCut)
+{
+    use_script("");
+    // Nested directories below C:\TARGET, so deep that "\A.TXT" behind them makes path_limit characters.
+    std::string deep = "C:\\TARGET";
+    std::string host_deep = "TARGET";
+    while (deep.size() < installer::path_limit - 6) {
+        std::string name(std::min<std::size_t>(8, installer::path_limit - 6 - deep.size() - 1), 'D');
+        deep += "\\" + name;
+        host_deep += "/" + name;
+    }
+    ASSERT_EQ(deep.size() + 6, installer::path_limit);
+    fs::create_directories(host(host_deep));
+    put("DISK1/A.TXT", "a");
+    put("DISK1/AB.TXT", "ab");
+    const std::string long_source = "C:\\" + std::string(installer::path_limit - 10, 'Q');
+    const struct {
+        const char* what;
+        InstallDirectories directories;
+        const char* source;
+        const char* destination;
+        std::string error;       // path of the one error
+        int result;              // after Ignore
+    } cases[] = {
+        { "file path fits exactly", { deep, "C:\\" }, "1:A.TXT", "0:", "", 0 },
+        { "destination file one too long", { deep, "C:\\" }, "1:AB.TXT", "0:", deep + "\\AB.TXT", 0 },
+        { "source directory too long", { "C:\\TARGET", long_source }, "1:A.TXT", "0:",
+          long_source + "\\DISK1\\A.TXT", 0 },
+        // The step ends with the code whatever the answer, as when the directory cannot be made.
+        { "destination directory too long", { deep, "C:\\" }, "1:A.TXT", "0:EEEEEEE", deep + "\\EEEEEEE", 206 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        install_directories() = c.directories;
+        FakeCopyEvents step_events;
+        step_events.error_answers = { ErrorAnswer::Ignore };
+        EXPECT_EQ(copy_step(c.source, c.destination, step_events), c.result);
+        std::vector<std::string> errors;
+        for (const auto& line : step_events.log) {
+            EXPECT_FALSE(line.starts_with("need")) << line;
+            if (line.starts_with("error"))
+                errors.push_back(line);
+        }
+        if (c.error.empty())
+            EXPECT_TRUE(errors.empty()) << errors.front();
+        else
+            EXPECT_EQ(errors, std::vector<std::string> { "error 206 " + c.error });
+    }
+    EXPECT_EQ(ScratchDrive::read(host(host_deep + "/A.TXT")), "a");
+    EXPECT_FALSE(fs::exists(host(host_deep + "/AB.TXT")));
+    EXPECT_FALSE(fs::exists(host(host_deep + "/EEEEEEE")));
 }
 
 TEST_F(FileCopying, InstallSectionRunsItsStepsUntilOneFails)

@@ -1,4 +1,5 @@
 #include "installer/copy_error_dialog.h"
+#include "installer/copy_step.h"
 #include "installer/dialog_preparation.h"
 #include "installer/disk_dialog.h"
 #include "installer/installer_dialog_controls.h"
@@ -11,6 +12,22 @@ using namespace installer_test;
 using installer::install_directories;
 
 namespace {
+
+// Copies without asking anything: the first error ends the step and is kept.
+class AbortingCopy : public installer::CopyEventHandler {
+public:
+    std::string error;
+    installer::ErrorAnswer copy_error(int code, std::string_view path) override
+    {
+        error = std::to_string(code) + " " + std::string(path);
+        return installer::ErrorAnswer::Abort;
+    }
+    bool copy_progress(int, std::string_view) override { return true; }
+    installer::DiskAnswer need_disk(char, std::string&) override { return installer::DiskAnswer::Abort; }
+    bool copy_filter(int, std::string_view) override { return true; }
+    void copy_begin() override {}
+    void copy_end(int) override {}
+};
 
 const char* const script = "[Fenster]\n"
                            "Titel=\"Vorlex für Windows Version 2.0 - Installation\"\n"
@@ -83,14 +100,124 @@ TEST_F(InstallerDialogs, StartDialogProposesTheScriptsDirectoryAndTakesWhatIsEnt
     expect_no_failures();
 }
 
-TEST_F(InstallerDialogs, StartDialogKeepsAtMost64Characters)
+TEST_F(InstallerDialogs, StartDialogCapitalisesTypedLettersAndAnExistingDirectoryIsFoundInAnyCase)
 {
-    use_script("[Daten]\nDir=C:\\12345678901234567890123456789012345678901234567890123456789012345\n");
-    harness.expect_dialog(installer::start_dialog_id::template_number,
-                          [](UiHarness& h, WindowHandle dialog) { h.click(dialog, id_ok); });
+    use_script("[Disketten]\n1=C:\\DISK\n");
+    ScratchDrive::write(drive.root() / "DISK" / "A.TXT", "a");
+    ScratchDrive::write(drive.root() / "Vorlex" / "ALT.TXT", "alt");
+    struct Case {
+        const char* typed;              // UTF-8, as the keyboard sends it
+        const char* field;              // what the field then holds (UTF-8)
+        std::vector<std::string> root;  // the drive's root after the copy
+        const char* copied_to;          // where A.TXT lands, relative to the root
+    };
+    const Case cases[] = {
+        { "c:\\neu", "C:\\NEU", { "DISK", "NEU", "Vorlex" }, "NEU/A.TXT" },
+        { "c:\\vorlex", "C:\\VORLEX", { "DISK", "NEU", "Vorlex" }, "Vorlex/A.TXT" },
+        { "C:\\VorLex\\bin", "C:\\VORLEX\\BIN", { "DISK", "NEU", "Vorlex" }, "Vorlex/BIN/A.TXT" },
+        { "c:\\\xC3\xA4rger", "C:\\\xC3\x84RGER", {}, nullptr },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        std::string shown;
+        harness.expect_dialog(installer::start_dialog_id::template_number, [&](UiHarness& h, WindowHandle dialog) {
+            set_dlg_item_text(dialog, installer::start_dialog_id::target_directory, "");
+            h.click(dialog, installer::start_dialog_id::target_directory);
+            h.type_utf8(c.typed);
+            shown = h.text(dialog, installer::start_dialog_id::target_directory);
+            h.click(dialog, id_ok);
+        });
+        ASSERT_EQ(installer::run_start_dialog(installer::installer_window()), 1);
+        EXPECT_EQ(shown, ansi(c.field));
+        EXPECT_EQ(install_directories().target_directory, ansi(c.field));
+        if (!c.copied_to)
+            continue;
+        AbortingCopy copy;
+        EXPECT_EQ(installer::copy_step("1:A.TXT", "0:", copy), 0) << copy.error;
+        EXPECT_EQ(ScratchDrive::names_in(drive.root()), c.root);
+        EXPECT_EQ(ScratchDrive::read(drive.root() / c.copied_to), "a");
+    }
+    expect_no_failures();
+}
+
+// Types in runs short enough for the message queue.
+void type_many(UiHarness& h, WindowHandle dialog, int field, std::size_t count)
+{
+    h.click(dialog, field);
+    for (std::size_t typed = 0; typed < count; typed += 40)
+        h.type_characters(std::string(std::min<std::size_t>(40, count - typed), 'X'));
+}
+
+TEST_F(InstallerDialogs, PathFieldsStopTypingAtTheLongestPath)
+{
+    use_script(script);
+    const std::string proposal = "C:\\VORLEX";
+    std::string typed_into_start;
+    harness.expect_dialog(installer::start_dialog_id::template_number, [&](UiHarness& h, WindowHandle dialog) {
+        type_many(h, dialog, installer::start_dialog_id::target_directory, installer::path_limit);
+        typed_into_start = h.text(dialog, installer::start_dialog_id::target_directory);
+        h.click(dialog, id_ok);
+    });
     EXPECT_EQ(installer::run_start_dialog(installer::installer_window()), 1);
+    EXPECT_EQ(typed_into_start.size(), installer::path_limit);
     EXPECT_EQ(install_directories().target_directory,
-              "C:\\1234567890123456789012345678901234567890123456789012345678901");
+              proposal + std::string(installer::path_limit - proposal.size(), 'X'));
+
+    harness.expect_dialog(installer::disk_dialog_id::template_number, [](UiHarness& h, WindowHandle dialog) {
+        set_dlg_item_text(dialog, installer::disk_dialog_id::path, "");
+        type_many(h, dialog, installer::disk_dialog_id::path, installer::path_limit + 5);
+        h.click(dialog, id_ok);
+    });
+    std::string path;
+    EXPECT_EQ(installer::ask_for_disk('1', path), 2);
+    EXPECT_EQ(path, std::string(installer::path_limit, 'X'));
+    EXPECT_EQ(install_directories().source_directory, path);
+    expect_no_failures();
+}
+
+TEST_F(InstallerDialogs, PathLongerThanTheLongestIsRefusedWithAMessageThatNamesIt)
+{
+    use_script(script);
+    const std::string too_long = "C:\\" + std::string(installer::path_limit - 2, 'L');
+    const std::string longest = "C:\\" + std::string(installer::path_limit - 3, 'K');
+    struct Case {
+        int template_number;
+        int field;
+    };
+    const Case cases[] = {
+        { installer::start_dialog_id::template_number, installer::start_dialog_id::target_directory },
+        { installer::disk_dialog_id::template_number, installer::disk_dialog_id::path },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.template_number);
+        install_directories() = { "C:\\ZIEL", "C:\\QUELLE" };
+        bool stayed_open = false;
+        std::string text;
+        std::string caption;
+        harness.expect_dialog(c.template_number, [&](UiHarness& h, WindowHandle dialog) {
+            // Setting the text passes by the field's limit, as a paste past it never does.
+            set_dlg_item_text(dialog, c.field, too_long);
+            h.click(dialog, id_ok);
+            stayed_open = h.find_window_by_template(c.template_number) == dialog;
+            EXPECT_EQ(get_focus(), h.control(dialog, c.field));
+            set_dlg_item_text(dialog, c.field, longest);
+            h.click(dialog, id_ok);
+        });
+        expect_message_box(id_ok, &text, &caption);
+        std::string path;
+        if (c.template_number == installer::start_dialog_id::template_number) {
+            EXPECT_EQ(installer::run_start_dialog(installer::installer_window()), 1);
+            EXPECT_EQ(install_directories().target_directory, longest);
+        } else {
+            EXPECT_EQ(installer::ask_for_disk('1', path), 2);
+            EXPECT_EQ(path, longest);
+            EXPECT_EQ(install_directories().source_directory, longest);
+        }
+        EXPECT_TRUE(stayed_open);
+        EXPECT_EQ(text, ansi("Der Pfad ist zu lang (höchstens 255 Zeichen):\n") + too_long);
+        EXPECT_EQ(caption, "Installationsfehler");
+    }
+    expect_no_failures();
 }
 
 TEST_F(InstallerDialogs, StartDialogWithoutAProposalIsEmpty)
@@ -174,19 +301,6 @@ TEST_F(InstallerDialogs, CancelInTheDiskPromptKeepsTheSourceDirectory)
     EXPECT_EQ(install_directories().source_directory, "C:\\QUELLE");
 }
 
-TEST_F(InstallerDialogs, DiskPromptRefusesMoreThanTheSourceDirectoryHolds)
-{
-    use_script(script);
-    harness.expect_dialog(installer::disk_dialog_id::template_number, [](UiHarness& h, WindowHandle dialog) {
-        set_dlg_item_text(dialog, installer::disk_dialog_id::path, "");
-        h.type(dialog, installer::disk_dialog_id::path, std::string(80, 'X'));
-        h.click(dialog, id_ok);
-    });
-    std::string path;
-    EXPECT_EQ(installer::ask_for_disk('1', path), 2);
-    EXPECT_EQ(path, std::string(installer::source_directory_limit, 'X'));
-}
-
 TEST_F(InstallerDialogs, CopyErrorTextsByCode)
 {
     install_directories().target_directory = "C:\\VORLEX";
@@ -199,7 +313,8 @@ TEST_F(InstallerDialogs, CopyErrorTextsByCode)
         { 4, "Zu viele offnene Dateien\nC:\\A" }, { 5, "Zugriff verweigert\nC:\\A" },
         { 6, "DOS Fehler #6\nC:\\A" },          { 15, "Ungültiges Laufwerk\nC:\\A" },
         { 32, "Netzwerkfehler\nC:\\A" },        { 50, "Netzwerkfehler\nC:\\A" },
-        { 31, "DOS Fehler #31\nC:\\A" },
+        { 31, "DOS Fehler #31\nC:\\A" },     { 30, "DOS Fehler #30\nC:\\A" },
+        { 206, "Pfad zu lang (höchstens 255 Zeichen)\nC:\\A" },
     };
     for (const Case& c : cases)
         EXPECT_EQ(installer::compose_copy_error(c.code, "C:\\A"), ansi(c.text)) << c.code;
