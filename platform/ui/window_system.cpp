@@ -627,7 +627,9 @@ bool bring_window_to_top(WindowHandle window)
     QWidget* widget = record ? desktop_widget(*record) : nullptr;
     if (!widget)
         return false;
-    widget->raise();
+    // A hidden window comes up on top when it is shown anyway.
+    if (widget->isVisible())
+        widget->raise();
     return true;
 }
 
