@@ -56,12 +56,14 @@ std::string block_text(GlobalHandle block)
 
 void carry_out(WindowHandle self, WindowHandle client, LongParam command)
 {
+    ProgramManagerCommands* commands = stand_in().commands.get();
+    if (!commands)
+        return;
     GlobalHandle block{high_word(command)};
     std::string text = block_text(block);
-    ProgramManagerCommands& commands = *stand_in().commands;
-    bool done = !text.empty() && commands.execute(text);
+    bool done = !text.empty() && commands->execute(text);
     post_message(client, MessageId::DdeAck, self.value, make_long(done ? dde_status::positive : 0, block.value));
-    if (commands.exit_requested())
+    if (commands->exit_requested())
         destroy_window(self);
 }
 
