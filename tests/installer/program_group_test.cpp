@@ -68,6 +68,8 @@ TEST_F(ProgramGroup, GroupIsDeletedAndCreatedThenItsItemsGetTheInstalledNames)
                      "[exitprogman(1)]"}));
     EXPECT_EQ(server.initiates, 1) << "one conversation for everything";
     ASSERT_EQ(server.commands.size(), 6u);
+    EXPECT_EQ(server.commands[0].progress_nesting, 2) << "the progress dialog is opened once more";
+    EXPECT_EQ(server.commands[0].line_1, "Erstellung der Programm Manager Gruppe ...");
     EXPECT_EQ(server.commands[0].line_2, "Vorlex");
     EXPECT_EQ(server.commands[3].line_3, "Vorlex");
     EXPECT_EQ(server.enabled_states, (std::vector<bool>{false, true}))

@@ -20,6 +20,8 @@ class TestDdeServer {
 public:
     struct Command {
         std::string text;
+        int progress_nesting = 0;
+        std::string line_1;
         std::string line_2;
         std::string line_3;
     };
@@ -89,6 +91,7 @@ private:
             GlobalHandle block{high_word(l)};
             std::span<char> bytes = global_lock(block);
             commands.push_back({std::string(bytes.data(), strnlen(bytes.data(), bytes.size())),
+                                installer::progress_nesting(), progress_text(installer::progress_dialog_id::line_1),
                                 progress_text(installer::progress_dialog_id::line_2),
                                 progress_text(installer::progress_dialog_id::line_3)});
             global_unlock(block);
