@@ -1,6 +1,8 @@
 #include "installer/installer_copy_events.h"
+#include "installer/dde_client.h"
 #include "installer/installer_flow.h"
 #include "installer/installer_gallery.h"
+#include "installer/program_group.h"
 
 #include "resources/install/install_resources.h"
 
@@ -30,14 +32,14 @@ bool load_resources()
     return loaded;
 }
 
-// The file copying through the installer's dialogs. The Program Manager
-// group is not made yet: its step does nothing, so the installation ends
-// with the files copied and no group.
+// The file copying through the installer's dialogs, then the Program
+// Manager group over DDE.
 installer::InstallerSteps program_steps()
 {
     installer::InstallerSteps steps;
     steps.install_files = installer::install_files_through_dialogs;
-    steps.create_program_group = [](platform::ui::WindowHandle) {};
+    steps.create_program_group = installer::create_program_group;
+    steps.prepare_program_manager_client = installer::prepare_program_manager_client;
     return steps;
 }
 

@@ -56,6 +56,16 @@ enum class MessageId : std::uint32_t {
     LeftButtonDoubleClick = 0x0203,
     RightButtonDown = 0x0204,
     RightButtonUp = 0x0205,
+    // Dynamic data exchange (dde.h): word: the sending window.
+    DdeInitiate = 0x03E0,       // long: application atom (low word), topic atom (high word); sent
+    DdeTerminate = 0x03E1,
+    DdeAdvise = 0x03E2,
+    DdeUnadvise = 0x03E3,
+    DdeAck = 0x03E4,            // long: as the initiate, or status (low word) and the block acknowledged (high word)
+    DdeData = 0x03E5,
+    DdeRequest = 0x03E6,
+    DdePoke = 0x03E7,
+    DdeExecute = 0x03E8,        // long: 0 (low word), the command text's global block (high word)
     User = 0x0400,
 };
 

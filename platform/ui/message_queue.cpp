@@ -161,12 +161,20 @@ bool take_any(Message& message, const MessageFilter& filter, Peek peek)
         || take_timer(message, filter, peek);
 }
 
-void wait_for_input()
+// Until the display has something, a timer of the filter is due or the deadline has passed.
+void wait_for_input(const MessageFilter& filter, Clock::time_point deadline)
 {
     auto& s = state();
     auto now = Clock::now();
     std::chrono::milliseconds wait{-1};
+    if (deadline != Clock::time_point::max())
+        wait = std::max(std::chrono::milliseconds{0}, std::chrono::ceil<std::chrono::milliseconds>(deadline - now));
     for (const auto& timer : s.timers) {
+        Message tick;
+        tick.window = timer.window;
+        tick.id = MessageId::Timer;
+        if (!matches(tick, filter))
+            continue;
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(timer.due - now);
         if (left.count() < 0)
             left = std::chrono::milliseconds{0};
@@ -185,6 +193,11 @@ void wait_for_input()
 
 MessageResult send_message(WindowHandle window, MessageId id, WordParam word, LongParam long_parameter)
 {
+    if (window == broadcast_window) {
+        for (WindowHandle each : top_level_windows())
+            send_message(each, id, word, long_parameter);
+        return 0;
+    }
     WindowRecord* record = find_window_record(window);
     if (!record || !record->procedure)
         return 0;
@@ -198,6 +211,11 @@ MessageResult send_message(WindowHandle window, MessageId id, WordParam word, Lo
 
 bool post_message(WindowHandle window, MessageId id, WordParam word, LongParam long_parameter)
 {
+    if (window == broadcast_window) {
+        for (WindowHandle each : top_level_windows())
+            post_message(each, id, word, long_parameter);
+        return true;
+    }
     if (window && !is_window(window))
         return false;
     Message message;
@@ -218,24 +236,34 @@ void post_quit_message(int exit_code)
     state().quit_code = exit_code;
 }
 
-bool get_message(Message& message, MessageFilter filter)
+GetResult get_message_until(Message& message, MessageFilter filter, Clock::time_point deadline)
 {
     auto& s = state();
+    Message found;
     for (;;) {
         bury_dead_widgets();
-        if (take_any(message, filter, Peek::Remove))
-            return message.id != MessageId::Quit;
+        if (take_any(found, filter, Peek::Remove))
+            break;
         QCoreApplication::processEvents(QEventLoop::AllEvents);
-        if (take_any(message, filter, Peek::Remove))
-            return message.id != MessageId::Quit;
+        if (take_any(found, filter, Peek::Remove))
+            break;
         if (s.idle_hook) {
             IdleHook hook = s.idle_hook;
             hook();
-            if (take_any(message, filter, Peek::Remove))
-                return message.id != MessageId::Quit;
+            if (take_any(found, filter, Peek::Remove))
+                break;
         }
-        wait_for_input();
+        if (Clock::now() >= deadline)
+            return GetResult::TimedOut;
+        wait_for_input(filter, deadline);
     }
+    message = found;
+    return message.id == MessageId::Quit ? GetResult::Quit : GetResult::Message;
+}
+
+bool get_message(Message& message, MessageFilter filter)
+{
+    return get_message_until(message, filter, Clock::time_point::max()) == GetResult::Message;
 }
 
 bool peek_message(Message& message, MessageFilter filter, Peek peek)

@@ -1,5 +1,8 @@
 #include "platform/ui/window_system.h"
 
+#include "platform/ui/atoms.h"
+#include "platform/ui/global_memory.h"
+
 #include "platform/ui/internal/accessible_facts.h"
 #include "platform/ui/internal/font_registry.h"
 #include "platform/ui/internal/input_router.h"
@@ -46,7 +49,7 @@ WindowHandle next_free_handle()
     auto& s = state();
     for (int tries = 0; tries < 0xFFFF; ++tries) {
         s.last_handle = static_cast<std::uint16_t>(s.last_handle + 1);
-        if (s.last_handle == 0)
+        if (s.last_handle == 0 || WindowHandle{s.last_handle} == broadcast_window)
             continue;
         if (!s.windows.contains(s.last_handle))
             return WindowHandle{s.last_handle};
@@ -138,12 +141,26 @@ std::vector<WindowHandle> enum_child_windows(WindowHandle parent)
 
 std::vector<WindowHandle> top_level_windows()
 {
-    std::vector<WindowHandle> result;
+    std::vector<WindowRecord*> windows;
     for (const auto& [value, record] : state().windows) {
         if (!record->is_child && !record->destroyed)
-            result.push_back(record->handle);
+            windows.push_back(record.get());
     }
+    std::sort(windows.begin(), windows.end(),
+              [](const WindowRecord* a, const WindowRecord* b) { return a->serial < b->serial; });
+    std::vector<WindowHandle> result;
+    result.reserve(windows.size());
+    for (WindowRecord* window : windows)
+        result.push_back(window->handle);
     return result;
+}
+
+void keep_window_hidden(WindowHandle window)
+{
+    if (WindowRecord* record = find_window_record(window)) {
+        show_window(window, Show::Hide);
+        record->never_shown = true;
+    }
 }
 
 std::size_t window_count()
@@ -415,7 +432,7 @@ int get_window_text_length(WindowHandle window)
 bool show_window(WindowHandle window, Show command)
 {
     WindowRecord* record = find_window_record(window);
-    if (!record || !record->widget)
+    if (!record || !record->widget || record->never_shown)
         return false;
     bool was_visible = record->visible;
     QWidget* widget = desktop_widget(*record);
@@ -610,7 +627,9 @@ bool bring_window_to_top(WindowHandle window)
     QWidget* widget = record ? desktop_widget(*record) : nullptr;
     if (!widget)
         return false;
-    widget->raise();
+    // A hidden window comes up on top when it is shown anyway.
+    if (widget->isVisible())
+        widget->raise();
     return true;
 }
 
@@ -739,6 +758,8 @@ void reset_window_system()
     s.modal_hook = {};
     s.idle_hook = {};
     forget_all_menus();
+    reset_global_atoms();
+    reset_global_memory();
     register_builtin_classes();
 }
 

@@ -17,6 +17,7 @@
 #include "platform/ui/handles.h"
 #include "platform/ui/message.h"
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -87,6 +88,11 @@ std::vector<WindowHandle> enum_child_windows(WindowHandle parent);
 // The top-level window that holds the window (itself for a top-level one).
 WindowHandle top_level_window(WindowHandle window);
 
+// Sent or posted to this handle, a message goes to every top-level window
+// there is when it starts (hidden and disabled ones too), in the order they
+// were made; a window destroyed on the way is left out. Sending returns 0.
+constexpr WindowHandle broadcast_window{0xFFFF};
+
 MessageResult send_message(WindowHandle window, MessageId id, WordParam word = 0, LongParam long_parameter = 0);
 bool post_message(WindowHandle window, MessageId id, WordParam word = 0, LongParam long_parameter = 0);
 void post_quit_message(int exit_code);
@@ -105,6 +111,10 @@ struct MessageFilter {
 
 // Waits for the next message; false when it is Quit.
 bool get_message(Message& message, MessageFilter filter = {});
+enum class GetResult { Message, Quit, TimedOut };
+// As get_message, but gives up when the deadline has passed and no message
+// of the filter came (TimedOut, the message untouched).
+GetResult get_message_until(Message& message, MessageFilter filter, std::chrono::steady_clock::time_point deadline);
 enum class Peek { Keep, Remove };
 // True when a message was waiting; never waits.
 bool peek_message(Message& message, MessageFilter filter = {}, Peek peek = Peek::Remove);
@@ -188,7 +198,7 @@ void start_window_system(int& argc, char** argv);
 bool window_system_started();
 // At the end of the program: every window goes, then the display connection.
 void stop_window_system();
-// Tests: destroys every window, class, timer and message.
+// Tests: destroys every window, class, timer, message, global atom and global memory block.
 void reset_window_system();
 
 }

@@ -45,6 +45,8 @@ public:
     bool enabled = true;
     bool visible = false;
     bool destroyed = false;
+    // Stands for a window of another program that this desktop does not show.
+    bool never_shown = false;
     QPointer<QWidget> widget;
     // A top-level window with a menu bar: the desktop window that holds the
     // bar and, below it, the widget above (the client area).
@@ -77,7 +79,10 @@ WindowRecord* record_of_widget(const QObject* object);
 // The window's widget, or nullptr.
 QWidget* widget_of(WindowHandle window);
 std::vector<WindowHandle> child_windows(WindowHandle parent);
+// In the order they were made.
 std::vector<WindowHandle> top_level_windows();
+// show_window leaves the window hidden from now on (never_shown).
+void keep_window_hidden(WindowHandle window);
 // Windows that exist now, children included.
 std::size_t window_count();
 
