@@ -64,12 +64,12 @@ int create_output_file(const std::string& name, const std::string& directory, co
         return 0;
     if (existing && (*existing & (platform::attribute::read_only | platform::attribute::directory)))
         return 0;
-    return 1;
+    return existing ? 2 : 1;
 }
 
 int install_output_file(platform::File& temp, const std::string& name, const platform::HeldDirectory& target)
 {
-    platform::DosError placed = target.place_file(temp, name, cancel_between_blocks);
+    platform::DosError placed = target.place_file(temp, name, cancel_between_blocks, platform::PlacingFlush::WhenReplacing);
     if (placed == platform::DosError::WriteFault)
         return state::message::write_failed;
     return placed == platform::DosError::None ? 0 : state::message::create_failed;
