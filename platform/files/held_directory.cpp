@@ -9,6 +9,7 @@
 #include "platform/files/internal/host_descriptor.h"
 #include "platform/files/internal/host_lookup.h"
 #include "platform/files/internal/host_names.h"
+#include "platform/files/internal/unnamed_file.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -281,6 +282,19 @@ DosError HeldDirectory::make_directories_for(std::string_view name) const
 {
     auto way = m_state->way_down(name, Purpose::Making);
     return way ? DosError::None : way.error();
+}
+
+Result<File> HeldDirectory::create_unnamed_file(std::string_view name) const
+{
+    if (faults::temp_file_fails())
+        return DosError::AccessDenied;
+    auto way = m_state->way_down(name, Purpose::Looking);
+    if (!way)
+        return way.error();
+    HostDescriptor file = open_unnamed_file(way->parent.get(), O_RDWR, 0600);
+    if (!file.valid())
+        return dos_error_from_errno(errno);
+    return FileFromDescriptor::adopt(std::move(file), {}, {}, OpenMode::ReadWrite);
 }
 
 DosError HeldDirectory::place_file(File& file, std::string_view name, const std::function<bool()>& cancelled,

@@ -60,6 +60,12 @@ public:
     // Makes the missing directories of `name`'s directory part, from the
     // left. Something on the way that is not a real directory: AccessDenied.
     [[nodiscard]] DosError make_directories_for(std::string_view name) const;
+    // A file without a name (O_TMPFILE, owner-only) in the directory that is
+    // to hold `name`, which must exist: nothing of it outlives the process,
+    // and place_file gives it `name` on the same file system. An error where
+    // that file system cannot make such a file (the caller then takes a
+    // temporary file elsewhere), or when the fault plan fails temporary files.
+    Result<File> create_unnamed_file(std::string_view name) const;
     // Puts the complete content of the temporary file `file` (named or
     // unnamed) in the place of `name` in one step: its buffer is written out
     // and flushed to the disk as `flush` says, then it is linked or renamed

@@ -181,7 +181,7 @@ void extract_member()
     auto data_length = skip_extended_headers(archive);
     if (!data_length)
         return;
-    auto plain = EngineTempFile::create();
+    auto plain = EngineTempFile::create_beside(*target, name);
     if (!plain) {
         fail_with(state::message::create_failed);
         return;

@@ -139,6 +139,35 @@ TEST_P(HeldDirectoryTest, PlacingFlushesOnlyWhatReplaces)
     EXPECT_EQ(read("target/other.txt"), "not flushed");
 }
 
+// The file made beside its name has none until it is placed, and takes it on the same file system.
+TEST_P(HeldDirectoryTest, AnUnnamedFileBesideItsNameTakesItInPlace)
+{
+    auto held = target();
+    ASSERT_EQ(held.make_directories_for("sub\\new.txt"), DosError::None);
+    auto file = held.create_unnamed_file("sub\\new.txt");
+    ASSERT_TRUE(file.ok());
+    const std::string content = "made beside";
+    ASSERT_EQ(file->write({ reinterpret_cast<const std::uint8_t*>(content.data()), content.size() }),
+              static_cast<std::int64_t>(content.size()));
+    EXPECT_EQ(entries_in("target/sub"), 0u);
+    ASSERT_EQ(held.place_file(*file, "sub\\new.txt", {}, PlacingFlush::WhenReplacing), DosError::None);
+    EXPECT_TRUE(file->close());
+    EXPECT_EQ(read("target/sub/new.txt"), content);
+    EXPECT_EQ(entries_in("target/sub"), 1u);
+
+    EXPECT_EQ(held.create_unnamed_file("missing\\x.txt").error(), DosError::PathNotFound);
+    faults::install(plan([](faults::Plan& p) {
+        p.openat2_missing = GetParam();
+        p.temp_files_fail = true;
+    }));
+    EXPECT_FALSE(held.create_unnamed_file("sub\\other.txt").ok());
+    faults::install(plan([](faults::Plan& p) {
+        p.openat2_missing = GetParam();
+        p.no_unnamed_files = true;
+    }));
+    EXPECT_FALSE(held.create_unnamed_file("sub\\other.txt").ok());
+}
+
 TEST_P(HeldDirectoryTest, ALinkOnTheWayDownIsNeverPassed)
 {
     std::filesystem::create_symlink(host("outside"), host("target/sub"));
