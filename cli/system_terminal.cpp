@@ -66,6 +66,7 @@ std::optional<std::string> read_line(int descriptor)
 SystemTerminal::SystemTerminal()
 {
     m_question_terminal = ::open("/dev/tty", O_RDWR | O_CLOEXEC | O_NOCTTY);
+    m_error_is_terminal = ::isatty(STDERR_FILENO) == 1;
 }
 
 SystemTerminal::~SystemTerminal()
@@ -123,10 +124,7 @@ void SystemTerminal::write_error(std::string_view text)
     static_cast<void>(write_all(STDERR_FILENO, text));   // the error stream has nowhere to report to
 }
 
-bool SystemTerminal::shows_progress() const
-{
-    return ::isatty(STDERR_FILENO) == 1;
-}
+bool SystemTerminal::shows_progress() const { return m_error_is_terminal; }
 
 void SystemTerminal::write_progress(std::string_view text)
 {

@@ -58,6 +58,8 @@ private:
     void clear_progress();
 
     int m_question_terminal = -1;
+    // Whether standard error is a terminal does not change while the program runs; asked once.
+    bool m_error_is_terminal = false;
     bool m_progress_shown = false;
 };
 

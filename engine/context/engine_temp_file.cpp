@@ -13,6 +13,15 @@ std::optional<EngineTempFile> EngineTempFile::create()
     return EngineTempFile(std::move(file.value()));
 }
 
+std::optional<EngineTempFile> EngineTempFile::create_beside(const platform::HeldDirectory& target,
+                                                           const std::string& name)
+{
+    auto file = target.create_unnamed_file(name);
+    if (!file)
+        return create();
+    return EngineTempFile(std::move(file.value()));
+}
+
 EngineTempFile::EngineTempFile(platform::File file)
     : m_file(std::move(file))
 {

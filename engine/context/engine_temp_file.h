@@ -1,9 +1,11 @@
 #pragma once
 
 #include "platform/files/file.h"
+#include "platform/files/held_directory.h"
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 namespace engine {
 
@@ -18,6 +20,11 @@ class EngineTempFile {
 public:
     // nullopt when the file could not be created.
     static std::optional<EngineTempFile> create();
+    // The file that becomes `name` below `target` (an extracted member): one
+    // without a name in the directory that will hold it, where its file
+    // system offers that, so that it takes its name there without a copy and
+    // no private directory is looked for per member; else as create().
+    static std::optional<EngineTempFile> create_beside(const platform::HeldDirectory& target, const std::string& name);
     ~EngineTempFile();
     EngineTempFile(EngineTempFile&&) noexcept = default;
     EngineTempFile& operator=(EngineTempFile&&) = delete;

@@ -525,6 +525,14 @@ void File::write_behind(std::uint64_t stride)
         state.start_background_flushes();
 }
 
+bool File::write_out()
+{
+    if (!is_open())
+        return false;
+    const bool written = m_state->flush_buffer();
+    return !m_state->has_failed() && written;
+}
+
 bool File::flush_to_disk()
 {
     if (!is_open())
@@ -532,6 +540,7 @@ bool File::flush_to_disk()
     auto& state = *m_state;
     bool flushed = state.flush_buffer();
     state.stop_background_flushes();
+    faults::disk_flush_made();
     if (::fsync(state.descriptor.get()) != 0 || faults::flush_fails())
         state.write_failed = true;
     state.start_background_flushes();

@@ -75,6 +75,10 @@ public:
     // flush_to_disk and close return false. If no thread can be started, the
     // write-back of each stride is only started.
     void write_behind(std::uint64_t stride);
+    // Writes the buffer out to the host without waiting for the disk; false
+    // when data accepted earlier never reached the file (a failed write or
+    // background flush).
+    [[nodiscard]] bool write_out();
     // Writes the buffer out and makes the data reach the disk (fsync).
     [[nodiscard]] bool flush_to_disk();
     // False when buffered data could not be written, a background flush

@@ -23,6 +23,7 @@ ActivePlan& active()
 
 // Read by flusher threads, so kept apart from the plan that only the program's thread touches.
 std::atomic<bool> background_flushes_failing { false };
+std::atomic<int> disk_flushes { 0 };
 
 bool ends_with(std::string_view text, const std::optional<std::string>& suffix)
 {
@@ -45,6 +46,7 @@ void install(const Plan& plan)
 {
     active() = ActivePlan { plan, 0, 0, 0 };
     background_flushes_failing = plan.background_flushes_fail;
+    disk_flushes = 0;
 }
 
 void clear()
@@ -54,6 +56,10 @@ void clear()
 }
 
 int writes_seen() { return active().writes; }
+
+int disk_flushes_seen() { return disk_flushes.load(); }
+
+void disk_flush_made() { disk_flushes.fetch_add(1, std::memory_order_relaxed); }
 
 std::size_t bytes_allowed_for_write(std::size_t requested)
 {

@@ -54,5 +54,8 @@ void install(const Plan& plan);
 void clear();
 // Calls of File::write since the plan was installed (to enumerate write points).
 int writes_seen();
+// Flushes to the disk (fsync, fdatasync) that the file layer made of files
+// and directories since the plan was installed, background flushes included.
+int disk_flushes_seen();
 
 }

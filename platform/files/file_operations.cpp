@@ -25,6 +25,7 @@ bool same_identity(const struct stat& a, const struct stat& b) { return a.st_dev
 DosError flush_file_to_disk(const std::string& host_path)
 {
     HostDescriptor file(::open(host_path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    faults::disk_flush_made();
     if (!file.valid() || ::fsync(file.get()) != 0)
         return dos_error_from_errno(errno);
     return DosError::None;
@@ -33,6 +34,7 @@ DosError flush_file_to_disk(const std::string& host_path)
 void flush_directory(const std::string& host_directory)
 {
     HostDescriptor directory(::open(host_directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    faults::disk_flush_made();
     if (directory.valid())
         ::fsync(directory.get());
 }

@@ -9,10 +9,12 @@
 #include "platform/files/internal/host_descriptor.h"
 #include "platform/files/internal/host_lookup.h"
 #include "platform/files/internal/host_names.h"
+#include "platform/files/internal/unnamed_file.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
 #include <string>
@@ -51,6 +53,22 @@ Result<std::vector<std::string>> host_components_of(std::string_view name, Purpo
             return components;
         name.remove_prefix(separator + 1);
     }
+}
+
+// Gives the file `last` in `parent` only where nothing has that name yet: None; FileExists when
+// the name is taken; InvalidFunction where the file system cannot rename without replacing.
+DosError take_free_name(int descriptor, const std::string& host_path, int parent, const std::string& last)
+{
+    int result = host_path.empty()
+        ? link_descriptor(descriptor, parent, last)
+        : ::renameat2(AT_FDCWD, host_path.c_str(), parent, last.c_str(), RENAME_NOREPLACE);
+    if (result == 0)
+        return DosError::None;
+    if (errno == EEXIST)
+        return DosError::FileExists;
+    if (errno == EINVAL && !host_path.empty())
+        return DosError::InvalidFunction;
+    return dos_error_from_errno(errno);
 }
 
 DosError way_error(int host_errno, Purpose purpose)
@@ -266,12 +284,27 @@ DosError HeldDirectory::make_directories_for(std::string_view name) const
     return way ? DosError::None : way.error();
 }
 
-DosError HeldDirectory::place_file(File& file, std::string_view name, const std::function<bool()>& cancelled) const
+Result<File> HeldDirectory::create_unnamed_file(std::string_view name) const
+{
+    if (faults::temp_file_fails())
+        return DosError::AccessDenied;
+    auto way = m_state->way_down(name, Purpose::Looking);
+    if (!way)
+        return way.error();
+    HostDescriptor file = open_unnamed_file(way->parent.get(), O_RDWR, 0600);
+    if (!file.valid())
+        return dos_error_from_errno(errno);
+    return FileFromDescriptor::adopt(std::move(file), {}, {}, OpenMode::ReadWrite);
+}
+
+DosError HeldDirectory::place_file(File& file, std::string_view name, const std::function<bool()>& cancelled,
+                                   PlacingFlush flush) const
 {
     const int descriptor = FileFromDescriptor::descriptor_of(file);
     if (descriptor < 0)
         return DosError::InvalidHandle;
-    if (!file.flush_to_disk())
+    bool flushed = flush == PlacingFlush::Always;
+    if (flushed ? !file.flush_to_disk() : !file.write_out())
         return DosError::WriteFault;
     struct stat opened {};
     if (::fstat(descriptor, &opened) != 0)
@@ -286,33 +319,55 @@ DosError HeldDirectory::place_file(File& file, std::string_view name, const std:
     const int parent = way->parent.get();
     const char* last = way->last.c_str();
 
-    // A link's own mode (0777) says nothing about the file that takes its place.
-    mode_t mode = 0666 & ~process_umask();
-    struct stat existing {};
-    if (::fstatat(parent, last, &existing, AT_SYMLINK_NOFOLLOW) == 0) {
-        if (S_ISDIR(existing.st_mode))
-            return DosError::AccessDenied;
-        if (S_ISREG(existing.st_mode))
-            mode = existing.st_mode & 07777;
-    } else if (errno != ENOENT) {
-        return dos_error_from_errno(errno);
-    }
-    if (::fchmod(descriptor, mode) != 0 || ::fstat(descriptor, &opened) != 0)
-        return dos_error_from_errno(errno);
-
     const std::string& host_path = FileFromDescriptor::host_path_of(file);
-    if (!faults::rename_crosses_file_systems()) {
+    // A second round only when a file took the free name meanwhile; flushed by then, the file replaces it.
+    for (;;) {
+        // A link's own mode (0777) says nothing about the file that takes its place.
+        mode_t mode = 0666 & ~process_umask();
+        struct stat existing {};
+        if (::fstatat(parent, last, &existing, AT_SYMLINK_NOFOLLOW) == 0) {
+            if (S_ISDIR(existing.st_mode))
+                return DosError::AccessDenied;
+            if (S_ISREG(existing.st_mode))
+                mode = existing.st_mode & 07777;
+            if (!flushed && !file.flush_to_disk())
+                return DosError::WriteFault;
+            flushed = true;
+        } else if (errno != ENOENT) {
+            return dos_error_from_errno(errno);
+        }
+        if (::fchmod(descriptor, mode) != 0 || ::fstat(descriptor, &opened) != 0)
+            return dos_error_from_errno(errno);
+        if (faults::rename_crosses_file_systems())
+            break;
+
+        if (!flushed) {
+            DosError named = take_free_name(descriptor, host_path, parent, way->last);
+            if (named == DosError::None)
+                return DosError::None;
+            if (named == DosError::NotSameDevice)
+                break;
+            if (named != DosError::FileExists && named != DosError::InvalidFunction)
+                return named;
+            if (!file.flush_to_disk())
+                return DosError::WriteFault;
+            flushed = true;
+            if (named == DosError::FileExists)
+                continue;
+        }
         DosError named = DosError::None;
         if (host_path.empty())
             named = link_unnamed_file(descriptor, parent, way->last, Placement::Replace);
         else if (::renameat(AT_FDCWD, host_path.c_str(), parent, last) != 0)
             named = dos_error_from_errno(errno);
         if (named == DosError::None) {
+            faults::disk_flush_made();
             ::fsync(parent);
             return DosError::None;
         }
         if (named != DosError::NotSameDevice)
             return named;
+        break;
     }
     // The copy is made through the descriptor of the directory already reached, never by its path again.
     std::string target = "/proc/self/fd/" + std::to_string(parent) + "/" + way->last;

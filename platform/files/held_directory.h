@@ -11,6 +11,16 @@
 
 namespace platform {
 
+// What HeldDirectory::place_file makes reach the disk before the file takes its name.
+enum class PlacingFlush {
+    // The file's data, always, and the directory after the rename.
+    Always,
+    // Only when something stands under the name and is replaced. A file that
+    // only takes a free name is left to the system's write-back: whatever
+    // happens to it, nothing that was there before is lost.
+    WhenReplacing,
+};
+
 // A directory the user named (an extraction's target, an add's start
 // directory), held open by its descriptor. Names below it are DOS names
 // (OEM, directories separated by "\") taken exactly as written, and the way
@@ -50,10 +60,17 @@ public:
     // Makes the missing directories of `name`'s directory part, from the
     // left. Something on the way that is not a real directory: AccessDenied.
     [[nodiscard]] DosError make_directories_for(std::string_view name) const;
+    // A file without a name (O_TMPFILE, owner-only) in the directory that is
+    // to hold `name`, which must exist: nothing of it outlives the process,
+    // and place_file gives it `name` on the same file system. An error where
+    // that file system cannot make such a file (the caller then takes a
+    // temporary file elsewhere), or when the fault plan fails temporary files.
+    Result<File> create_unnamed_file(std::string_view name) const;
     // Puts the complete content of the temporary file `file` (named or
     // unnamed) in the place of `name` in one step: its buffer is written out
-    // and flushed to the disk, then it is linked or renamed there, or, across
-    // file systems, copied beside it and then given its name; the way down is
+    // and flushed to the disk as `flush` says, then it is linked or renamed
+    // there, or, across file systems, copied beside it (the copy always
+    // flushed) and then given its name; the way down is
     // opened afresh and missing directories are made again. Whatever stood
     // there, a symbolic link included, is replaced and never followed; a
     // directory there is AccessDenied. The file takes the permissions of a
@@ -61,9 +78,10 @@ public:
     // creates (0666 less the umask); its times are kept, so set its date
     // after its last write. `cancelled` is asked before each block of a
     // copy. On failure `name` is unchanged; the handle stays open either way
-    // (discard_temp_file removes what is left).
-    [[nodiscard]] DosError place_file(File& file, std::string_view name,
-                                      const std::function<bool()>& cancelled = {}) const;
+    // (discard_temp_file removes what is left). A data failure that only
+    // shows now (a write or a flush) is WriteFault.
+    [[nodiscard]] DosError place_file(File& file, std::string_view name, const std::function<bool()>& cancelled = {},
+                                      PlacingFlush flush = PlacingFlush::Always) const;
 
 private:
     HeldDirectory();

@@ -76,6 +76,7 @@ DosError put_temp_file_in_place(File& file, std::string_view target_dos_path, co
     const std::string& host_path = FileFromDescriptor::host_path_of(file);
     DosError named = name_in_place(descriptor, host_path, directory, target_name);
     if (named == DosError::None) {
+        faults::disk_flush_made();
         ::fsync(directory.get());
         return DosError::None;
     }

@@ -167,7 +167,7 @@ void extract_member()
     int output = target ? create_output_file(name, directory, *target) : 0;
     if (output == 0)
         state::show_message(state::message::create_failed);
-    if (output != 1) {
+    if (output < 1) {
         count_member_as_done();
         return;
     }
@@ -181,12 +181,15 @@ void extract_member()
     auto data_length = skip_extended_headers(archive);
     if (!data_length)
         return;
-    auto plain = EngineTempFile::create();
+    auto plain = EngineTempFile::create_beside(*target, name);
     if (!plain) {
         fail_with(state::message::create_failed);
         return;
     }
-    plain->file().write_behind(write_behind_stride);
+    // Data that replaces a file is flushed before it takes the name; written
+    // behind, most of it reaches the disk while the cipher goes on.
+    if (output == 2)
+        plain->file().write_behind(write_behind_stride);
     if (!decrypt_checked(archive, *data_length, plain->file(), name))
         return;
 
@@ -194,10 +197,6 @@ void extract_member()
 
     // The date goes on after the last write, and the file keeps it when it
     // takes the output's place, so the output name is never opened again.
-    if (!plain->file().flush_to_disk()) {
-        fail_with(state::message::write_failed);
-        return;
-    }
     const bool dated = plain->file().set_date_time(date_time) == platform::DosError::None;
     int installed = install_output_file(plain->file(), name, *target);
     // A cancel during the copy into place left the output as it was; the operation ends without a message.

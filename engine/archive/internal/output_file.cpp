@@ -11,11 +11,11 @@ namespace engine {
 
 namespace {
 
-// The plain comparison of the paths, and the identity of the file that stands under the name.
+// The plain comparison of the paths, and the identity of the file that stands under the name (when one does).
 bool names_same_file(const std::string& path, const std::string& name, const platform::HeldDirectory& target,
-                     const std::string& other)
+                     bool exists, const std::string& other)
 {
-    return !other.empty() && (path == other || target.holds_same_file(name, other));
+    return !other.empty() && (path == other || (exists && target.holds_same_file(name, other)));
 }
 
 // -1 when the user passes the file over; 1 to go on; 0 when a string cannot be loaded (string_not_loaded shown).
@@ -45,16 +45,16 @@ int ask_before_overwriting(const std::string& name)
 int create_output_file(const std::string& name, const std::string& directory, const platform::HeldDirectory& target)
 {
     const std::string path = directory + name;
-    if (names_same_file(path, name, target, platform::module_path())) {
+    auto existing = target.attributes_of(name);
+    if (names_same_file(path, name, target, existing.ok(), platform::module_path())) {
         state::show_notice(state::message::program_onto_itself);
         return -1;
     }
-    if (names_same_file(path, name, target, operation_context().current_archive_path)) {
+    if (names_same_file(path, name, target, existing.ok(), operation_context().current_archive_path)) {
         state::show_notice(state::message::input_onto_itself);
         return -1;
     }
 
-    auto existing = target.attributes_of(name);
     if (existing && state::operation_state().ask_overwrite) {
         int answer = ask_before_overwriting(name);
         if (answer != 1)
@@ -64,12 +64,12 @@ int create_output_file(const std::string& name, const std::string& directory, co
         return 0;
     if (existing && (*existing & (platform::attribute::read_only | platform::attribute::directory)))
         return 0;
-    return 1;
+    return existing ? 2 : 1;
 }
 
 int install_output_file(platform::File& temp, const std::string& name, const platform::HeldDirectory& target)
 {
-    platform::DosError placed = target.place_file(temp, name, cancel_between_blocks);
+    platform::DosError placed = target.place_file(temp, name, cancel_between_blocks, platform::PlacingFlush::WhenReplacing);
     if (placed == platform::DosError::WriteFault)
         return state::message::write_failed;
     return placed == platform::DosError::None ? 0 : state::message::create_failed;

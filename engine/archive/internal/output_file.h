@@ -12,19 +12,22 @@
 namespace engine {
 
 // Decides whether `name` below the target (`directory` as the user named it,
-// `target` held open) may receive the member: 1 yes (its directories exist
-// now), -1 pass it over (the user said "&nein", or it is the program or the
-// archive being read: notice program_onto_itself / input_onto_itself), 0 it
-// cannot be created (the caller shows create_failed). A directory on the way
-// that is a symbolic link, or an existing output that is read-only or a
+// `target` held open) may receive the member: 1 yes, and nothing stands under
+// the name; 2 yes, over what stands there (in both cases its directories
+// exist now); -1 pass it over (the user said "&nein", or it is the program or
+// the archive being read: notice program_onto_itself / input_onto_itself), 0
+// it cannot be created (the caller shows create_failed). A directory on the
+// way that is a symbolic link, or an existing output that is read-only or a
 // directory, is 0.
 int create_output_file(const std::string& name, const std::string& directory, const platform::HeldDirectory& target);
 
 // Puts the finished temporary file in the place of `name` below the target,
 // replacing (never following) whatever stands there, with the date the file
-// has. 0; create_failed when it could not be put in place, or the copy across
-// file systems was cancelled (the output unchanged); write_failed when its
-// data could not be flushed to the disk.
+// has. What it replaces, it replaces only with data flushed to the disk; a
+// file that takes a free name is left to the system's write-back, since the
+// archive still holds its data. 0; create_failed when it could not be put in
+// place, or the copy across file systems was cancelled (the output
+// unchanged); write_failed when its data could not be written or flushed.
 int install_output_file(platform::File& temp, const std::string& name, const platform::HeldDirectory& target);
 
 }

@@ -83,6 +83,7 @@ DosError copy_content(int source, int target, const std::string& fault_path, con
 DosError finish_copy(int target, const struct stat& source_status)
 {
     const timespec times[2] = { source_status.st_atim, source_status.st_mtim };
+    faults::disk_flush_made();
     if (::fsync(target) != 0 || ::fchmod(target, source_status.st_mode & 07777) != 0 || ::futimens(target, times) != 0)
         return dos_error_from_errno(errno);
     return DosError::None;
@@ -150,6 +151,7 @@ DosError copy_descriptor_into_place(int source, const struct stat& source_status
             ::unlinkat(copy.directory.get(), copy.name.c_str(), 0);
         return error;
     }
+    faults::disk_flush_made();
     ::fsync(copy.directory.get());
     return DosError::None;
 }

@@ -17,6 +17,8 @@ bool open_fails(std::string_view host_path);
 bool attribute_change_fails(std::string_view host_path);
 // Counts a call of File::close; true when this one is to fail.
 bool close_fails();
+// Counts a flush to the disk (fsync or fdatasync of a file or directory), from any thread.
+void disk_flush_made();
 // Counts a call of File::flush_to_disk; true when this one is to fail.
 bool flush_fails();
 bool rename_crosses_file_systems();

@@ -51,6 +51,7 @@ void FileFlusher::run()
         m_requested = false;
         lock.unlock();
         int result = 0;
+        faults::disk_flush_made();
         do {
             result = faults::background_flush_fails() ? (errno = EIO, -1) : ::fdatasync(m_descriptor);
         } while (result != 0 && errno == EINTR);

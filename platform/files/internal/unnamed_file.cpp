@@ -12,8 +12,6 @@
 
 namespace platform {
 
-namespace {
-
 // Through /proc, which needs no privilege; AT_EMPTY_PATH where /proc is missing needs one.
 int link_descriptor(int file, int directory, const std::string& name)
 {
@@ -23,8 +21,6 @@ int link_descriptor(int file, int directory, const std::string& name)
     if (errno != ENOENT)
         return -1;
     return ::linkat(file, "", directory, name.c_str(), AT_EMPTY_PATH);
-}
-
 }
 
 HostDescriptor open_unnamed_file(int directory, int access, mode_t mode)

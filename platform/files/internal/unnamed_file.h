@@ -23,6 +23,10 @@ bool unnamed_files_unsupported(int host_errno);
 std::string copy_name();
 constexpr const char* copy_name_prefix = ".vorlex-copy-";
 
+// Gives the open file `file` the name `name` in `directory` as well, never
+// replacing: 0, or -1 with errno (EEXIST when the name is taken).
+int link_descriptor(int file, int directory, const std::string& name);
+
 // Gives the unnamed file `name` in `directory`: with NeverReplace only where
 // nothing has that name (AccessDenied otherwise), with Replace over what is there.
 [[nodiscard]] DosError link_unnamed_file(int file, int directory, const std::string& name, Placement placement);

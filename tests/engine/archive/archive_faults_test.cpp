@@ -143,6 +143,22 @@ TEST_F(ArchiveFaults, AFailingBackgroundFlushDuringAnAdd)
     expect_complete_or_untouched("failing background flush");
 }
 
+// The new archive reaches the disk before it takes the old one's place: a disk that loses it keeps the old one.
+TEST_F(ArchiveFaults, TheNewArchiveIsFlushedBeforeItReplacesTheOldOne)
+{
+    add_with(Plan {});
+    EXPECT_FALSE(state::operation_state().abort_flag);
+    EXPECT_GE(platform::faults::disk_flushes_seen(), 1);
+    expect_complete_or_untouched("flushed add");
+
+    Plan lost;
+    lost.failed_flush_at = 1;
+    add_with(lost);
+    EXPECT_TRUE(state::operation_state().abort_flag);
+    EXPECT_EQ(read_file("C:\\OLD.VX2"), old_archive);
+    expect_complete_or_untouched("first flush lost");
+}
+
 TEST_F(ArchiveFaults, ReplacingAcrossFileSystemsStillReplacesInOneStep)
 {
     Plan plan;
@@ -238,6 +254,114 @@ TEST_F(ExtractFaults, AFailingBackgroundFlushDuringAnExtraction)
     EXPECT_EQ(ui.messages(), std::vector<std::string> { "Fehler beim Schreiben der Datei ! Kopieren abgebrochen !" });
     EXPECT_EQ(read_file("C:\\OUT\\M2.TXT"), Bytes({ 'a', 'l', 't' }));
     expect_whole_or_old("failing background flush");
+}
+
+// Only what replaces a file waits for the disk: an extracted file that takes a free name is left to
+// the system's write-back (the archive still holds its data), one that replaces a file is flushed
+// before the rename, so that a disk that loses the data keeps the old file. With named temporary
+// files (file systems without unnamed ones) as well.
+TEST_F(ExtractFaults, FlushedOnlyWhereAFileIsReplaced)
+{
+    const std::vector<std::string> outputs { "M1.TXT", "M2.TXT" };
+    for (bool named_temp_files : { false, true }) {
+        for (bool outputs_exist : { false, true }) {
+            for (bool first_flush_lost : { false, true }) {
+                const std::string what = std::string(outputs_exist ? "over existing outputs" : "new outputs")
+                    + (named_temp_files ? ", named temporary files" : "") + (first_flush_lost ? ", first flush lost" : "");
+                std::filesystem::remove_all(host("C:\\OUT"));
+                std::filesystem::create_directories(host("C:\\OUT"));
+                if (outputs_exist)
+                    for (const auto& name : outputs)
+                        write_file("C:\\OUT\\" + name, "alt");
+                ui.clear();
+                Plan plan;
+                plan.no_unnamed_files = named_temp_files;
+                if (first_flush_lost)
+                    plan.failed_flush_at = 1;
+                platform::faults::install(plan);
+                extract("C:\\OLD.VX2", outputs);
+                const int flushes = platform::faults::disk_flushes_seen();
+                platform::faults::clear();
+
+                EXPECT_TRUE(temporary_files().empty()) << what;
+                EXPECT_EQ(files_below(host("C:\\OUT")), outputs) << what;
+                if (!outputs_exist) {
+                    EXPECT_EQ(flushes, 0) << what;
+                    EXPECT_FALSE(state::operation_state().abort_flag) << what;
+                    EXPECT_TRUE(ui.messages().empty()) << what;
+                    EXPECT_EQ(read_file("C:\\OUT\\M1.TXT"), some_bytes(700, 1)) << what;
+                    EXPECT_EQ(read_file("C:\\OUT\\M2.TXT"), some_bytes(20000, 2)) << what;
+                } else if (!first_flush_lost) {
+                    EXPECT_GE(flushes, 2) << what;   // at least one for each output
+                    expect_whole_or_old(what);
+                    EXPECT_FALSE(state::operation_state().abort_flag) << what;
+                } else {
+                    EXPECT_EQ(read_file("C:\\OUT\\M1.TXT"), Bytes({ 'a', 'l', 't' })) << what;
+                    EXPECT_TRUE(state::operation_state().abort_flag) << what;
+                    EXPECT_EQ(ui.messages(), std::vector<std::string> { "Fehler beim Schreiben der Datei ! Kopieren abgebrochen !" })
+                        << what;
+                }
+            }
+        }
+    }
+}
+
+// A file that took the free name while the member was decrypted is replaced as any other: only by flushed data.
+TEST_F(ExtractFaults, AFileThatAppearsMeanwhileIsReplacedOnlyByFlushedData)
+{
+    for (bool first_flush_lost : { false, true }) {
+        std::filesystem::remove_all(host("C:\\OUT"));
+        std::filesystem::create_directories(host("C:\\OUT"));
+        ui.clear();
+        Plan plan;
+        plan.before_file_placed = [this] {
+            if (!exists("C:\\OUT\\M1.TXT"))
+                write_file("C:\\OUT\\M1.TXT", std::string("dazwischen"));
+        };
+        if (first_flush_lost)
+            plan.failed_flush_at = 1;
+        platform::faults::install(plan);
+        extract("C:\\OLD.VX2", { "M1.TXT" });
+        const int flushes = platform::faults::disk_flushes_seen();
+        platform::faults::clear();
+
+        EXPECT_GE(flushes, 1) << first_flush_lost;
+        EXPECT_EQ(state::operation_state().abort_flag, first_flush_lost);
+        const std::string intruder = "dazwischen";
+        EXPECT_EQ(read_file("C:\\OUT\\M1.TXT"),
+                  first_flush_lost ? Bytes(intruder.begin(), intruder.end()) : some_bytes(700, 1));
+        EXPECT_TRUE(temporary_files().empty());
+    }
+}
+
+// Unflushed data still has to reach the file: a write that fails on the way to a new output leaves no part of it.
+TEST_F(ExtractFaults, AShortWriteIntoANewOutputLeavesNothingUnderItsName)
+{
+    std::filesystem::remove_all(host("C:\\OUT"));
+    std::filesystem::create_directories(host("C:\\OUT"));
+    platform::faults::install(Plan {});
+    extract("C:\\OLD.VX2", { "M1.TXT", "M2.TXT" });
+    const int write_points = platform::faults::writes_seen();
+    platform::faults::clear();
+    ASSERT_GT(write_points, 2);
+    for (int point = 1; point <= write_points; ++point) {
+        std::filesystem::remove_all(host("C:\\OUT"));
+        std::filesystem::create_directories(host("C:\\OUT"));
+        ui.clear();
+        Plan plan;
+        plan.short_write_at = point;
+        platform::faults::install(plan);
+        extract("C:\\OLD.VX2", { "M1.TXT", "M2.TXT" });
+        platform::faults::clear();
+        EXPECT_TRUE(state::operation_state().abort_flag) << point;
+        for (const auto& [name, seed, size] : { std::tuple { "M1.TXT", 1u, 700u }, std::tuple { "M2.TXT", 2u, 20000u } }) {
+            const std::string output = std::string("C:\\OUT\\") + name;
+            if (exists(output)) {
+                EXPECT_EQ(read_file(output), some_bytes(size, seed)) << point << " " << name;
+            }
+        }
+        EXPECT_TRUE(temporary_files().empty()) << point;
+    }
 }
 
 }

@@ -30,13 +30,14 @@ protected:
 
     // Places a finished file, as the engine's temporary files are: named,
     // read-only on disk, reached through its handle.
-    DosError place(const HeldDirectory& held, const std::string& content, const std::string& name) const
+    DosError place(const HeldDirectory& held, const std::string& content, const std::string& name,
+                   PlacingFlush flush = PlacingFlush::Always) const
     {
         write("NEW.TMP", content);
         auto file = File::open("D:\\NEW.TMP", OpenMode::ReadWrite);
         EXPECT_TRUE(file.ok());
         ::chmod(host("NEW.TMP").c_str(), 0400);
-        DosError placed = held.place_file(*file, name);
+        DosError placed = held.place_file(*file, name, {}, flush);
         if (file->is_open())
             static_cast<void>(file->close());
         return placed;
@@ -94,6 +95,77 @@ TEST_P(HeldDirectoryTest, PlacingGivesTheFileTheModeOfWhatItReplaces)
     std::filesystem::create_directories(host("target/dir"));
     EXPECT_EQ(place(held, "x", "dir"), DosError::AccessDenied);
     EXPECT_TRUE(exists("NEW.TMP"));
+}
+
+// Flushed only when replacing: a free name is taken without waiting for the
+// disk, whatever stands under the name (a link included) only by flushed data.
+TEST_P(HeldDirectoryTest, PlacingFlushesOnlyWhatReplaces)
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    write("target/kept.txt", "old");
+    ::chmod(host("target/kept.txt").c_str(), 0640);
+    write("outside/secret.txt", "not to be touched");
+    std::filesystem::create_symlink(host("outside/secret.txt"), host("target/link.txt"));
+    auto held = target();
+
+    struct Case {
+        std::string name;
+        mode_t mode;
+        bool flushed;
+    };
+    const Case cases[] = { { "kept.txt", 0640, true }, { "link.txt", 0666 & ~mask, true },
+                           { "new.txt", 0666 & ~mask, false } };
+    for (const auto& c : cases) {
+        faults::install(plan([](faults::Plan& p) { p.openat2_missing = GetParam(); }));
+        ASSERT_EQ(place(held, "content of " + c.name, c.name, PlacingFlush::WhenReplacing), DosError::None) << c.name;
+        EXPECT_EQ(faults::disk_flushes_seen() > 0, c.flushed) << c.name;
+        EXPECT_FALSE(std::filesystem::is_symlink(host("target/" + c.name))) << c.name;
+        EXPECT_EQ(read("target/" + c.name), "content of " + c.name);
+        EXPECT_EQ(permissions("target/" + c.name), c.mode) << c.name;
+        EXPECT_FALSE(exists("NEW.TMP")) << c.name;
+    }
+    EXPECT_EQ(read("outside/secret.txt"), "not to be touched");
+
+    // A disk that loses the data keeps what it was to replace.
+    faults::install(plan([](faults::Plan& p) {
+        p.openat2_missing = GetParam();
+        p.failed_flush_at = 1;
+    }));
+    EXPECT_EQ(place(held, "lost", "kept.txt", PlacingFlush::WhenReplacing), DosError::WriteFault);
+    EXPECT_EQ(read("target/kept.txt"), "content of kept.txt");
+    EXPECT_TRUE(std::filesystem::remove(host("NEW.TMP")));   // left to its creator
+    EXPECT_EQ(place(held, "not flushed", "other.txt", PlacingFlush::WhenReplacing), DosError::None);
+    EXPECT_EQ(read("target/other.txt"), "not flushed");
+}
+
+// The file made beside its name has none until it is placed, and takes it on the same file system.
+TEST_P(HeldDirectoryTest, AnUnnamedFileBesideItsNameTakesItInPlace)
+{
+    auto held = target();
+    ASSERT_EQ(held.make_directories_for("sub\\new.txt"), DosError::None);
+    auto file = held.create_unnamed_file("sub\\new.txt");
+    ASSERT_TRUE(file.ok());
+    const std::string content = "made beside";
+    ASSERT_EQ(file->write({ reinterpret_cast<const std::uint8_t*>(content.data()), content.size() }),
+              static_cast<std::int64_t>(content.size()));
+    EXPECT_EQ(entries_in("target/sub"), 0u);
+    ASSERT_EQ(held.place_file(*file, "sub\\new.txt", {}, PlacingFlush::WhenReplacing), DosError::None);
+    EXPECT_TRUE(file->close());
+    EXPECT_EQ(read("target/sub/new.txt"), content);
+    EXPECT_EQ(entries_in("target/sub"), 1u);
+
+    EXPECT_EQ(held.create_unnamed_file("missing\\x.txt").error(), DosError::PathNotFound);
+    faults::install(plan([](faults::Plan& p) {
+        p.openat2_missing = GetParam();
+        p.temp_files_fail = true;
+    }));
+    EXPECT_FALSE(held.create_unnamed_file("sub\\other.txt").ok());
+    faults::install(plan([](faults::Plan& p) {
+        p.openat2_missing = GetParam();
+        p.no_unnamed_files = true;
+    }));
+    EXPECT_FALSE(held.create_unnamed_file("sub\\other.txt").ok());
 }
 
 TEST_P(HeldDirectoryTest, ALinkOnTheWayDownIsNeverPassed)
