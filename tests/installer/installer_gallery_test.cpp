@@ -1,3 +1,5 @@
+#include "tests/support/gallery_run.h"
+
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -6,8 +8,6 @@
 #include <filesystem>
 #include <string>
 
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -16,22 +16,7 @@ namespace fs = std::filesystem;
 // install as built beside this test program.
 fs::path program()
 {
-    return fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "installer" / "install";
-}
-
-int render_gallery(const fs::path& directory)
-{
-    pid_t child = fork();
-    if (child == 0) {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        std::string path = program().string();
-        std::string target = directory.string();
-        execl(path.c_str(), path.c_str(), "--gallery", target.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return test_support::built_program("installer/install");
 }
 
 // The gallery is made once for the tests of this file and removed after them.
@@ -43,7 +28,7 @@ protected:
         ASSERT_NE(mkdtemp(pattern), nullptr);
         s_directory = pattern;
         ASSERT_TRUE(fs::exists(program())) << "build the target vorlex_installer first: " << program();
-        ASSERT_EQ(render_gallery(s_directory), 0);
+        ASSERT_EQ(test_support::run_gallery(program(), s_directory), 0);
     }
     static void TearDownTestSuite()
     {

@@ -1,3 +1,5 @@
+#include "tests/support/gallery_run.h"
+
 #include <gtest/gtest.h>
 
 #include <QColor>
@@ -9,8 +11,6 @@
 #include <set>
 #include <string>
 
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -19,24 +19,7 @@ namespace fs = std::filesystem;
 // vorlex20 as built beside this test program.
 fs::path program()
 {
-    return fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "shell" / "vorlex20";
-}
-
-// Runs `vorlex20 --gallery directory` on the offscreen display at the given scale factor.
-int render_gallery(const fs::path& directory, const char* scale)
-{
-    pid_t child = fork();
-    if (child == 0) {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        setenv("QT_SCALE_FACTOR", scale, 1);
-        std::string path = program().string();
-        std::string target = directory.string();
-        execl(path.c_str(), path.c_str(), "--gallery", target.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return test_support::built_program("shell/vorlex20");
 }
 
 // Both galleries are made once for the tests of this file and removed after them.
@@ -48,8 +31,8 @@ protected:
         ASSERT_NE(mkdtemp(pattern), nullptr);
         s_base = pattern;
         ASSERT_TRUE(fs::exists(program())) << "build the target vorlex20 first: " << program();
-        ASSERT_EQ(render_gallery(s_base / "1", "1"), 0);
-        ASSERT_EQ(render_gallery(s_base / "2", "2"), 0);
+        ASSERT_EQ(test_support::run_gallery(program(), s_base / "1", "1"), 0);
+        ASSERT_EQ(test_support::run_gallery(program(), s_base / "2", "2"), 0);
     }
     static void TearDownTestSuite()
     {
