@@ -170,6 +170,15 @@ TEST_F(ArchiveFaults, ReplacingAcrossFileSystemsStillReplacesInOneStep)
 
 class ExtractFaults : public ArchiveFaults {
 protected:
+    // How many writes an undisturbed extraction of the two members makes.
+    int count_write_points()
+    {
+        platform::faults::install(Plan {});
+        extract("C:\\OLD.VX2", { "M1.TXT", "M2.TXT" });
+        const int writes = platform::faults::writes_seen();
+        platform::faults::clear();
+        return writes;
+    }
     void extract_with(const Plan& plan)
     {
         for (const char* name : { "M1.TXT", "M2.TXT" })
@@ -198,10 +207,7 @@ protected:
 
 TEST_F(ExtractFaults, AShortWriteAtEachWritePointOfAnExtraction)
 {
-    platform::faults::install(Plan {});
-    extract("C:\\OLD.VX2", { "M1.TXT", "M2.TXT" });
-    const int write_points = platform::faults::writes_seen();
-    platform::faults::clear();
+    const int write_points = count_write_points();
     ASSERT_GT(write_points, 2);
     for (int point = 1; point <= write_points; ++point) {
         Plan plan;
@@ -339,10 +345,7 @@ TEST_F(ExtractFaults, AShortWriteIntoANewOutputLeavesNothingUnderItsName)
 {
     std::filesystem::remove_all(host("C:\\OUT"));
     std::filesystem::create_directories(host("C:\\OUT"));
-    platform::faults::install(Plan {});
-    extract("C:\\OLD.VX2", { "M1.TXT", "M2.TXT" });
-    const int write_points = platform::faults::writes_seen();
-    platform::faults::clear();
+    const int write_points = count_write_points();
     ASSERT_GT(write_points, 2);
     for (int point = 1; point <= write_points; ++point) {
         std::filesystem::remove_all(host("C:\\OUT"));
