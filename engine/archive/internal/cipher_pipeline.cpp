@@ -119,8 +119,7 @@ public:
             // Both batches outlive the worker, which may still hold one when a write stops the run.
             CipherBatch second(room, pipeline_batch_size);
             CipherWorker worker(m_steps.cipher);
-            if (worker.start())
-                return run_with(worker, first, second);
+            return run_ahead(worker, first, second);
         }
         return run_alone(first, got);
     }
@@ -154,13 +153,15 @@ private:
         }
     }
 
-    // The worker ciphers batch k while this thread reads batch k + 1 and
-    // then writes batch k.
-    int run_with(CipherWorker& worker, CipherBatch& first, CipherBatch& second)
+    // Reads batch k + 1 before batch k is written. Once a second full batch
+    // shows that the file is long, the worker ciphers batch k meanwhile.
+    int run_ahead(CipherWorker& worker, CipherBatch& first, CipherBatch& second)
     {
         CipherBatch* current = &first;
         CipherBatch* ahead = &second;
-        std::uint64_t current_ticket = worker.hand_over(*current);
+        bool working = false;
+        bool start_tried = false;
+        std::uint64_t current_ticket = 0;
         for (;;) {
             const bool more = current->length() == current->capacity();
             std::int64_t read_ahead = 0;
@@ -168,13 +169,21 @@ private:
             std::uint64_t ahead_ticket = 0;
             if (more) {
                 read_ahead = m_steps.read(ahead->space());
-                if (read_ahead == static_cast<std::int64_t>(ahead->capacity())) {
+                if (read_ahead == static_cast<std::int64_t>(ahead->capacity()))
                     got_ahead = take(*ahead, read_ahead);
-                    if (got_ahead > 0)
-                        ahead_ticket = worker.hand_over(*ahead);
+                if (got_ahead > 0 && !start_tried) {
+                    start_tried = true;
+                    working = worker.start();
+                    if (working)
+                        current_ticket = worker.hand_over(*current);
                 }
+                if (got_ahead > 0 && working)
+                    ahead_ticket = worker.hand_over(*ahead);
             }
-            worker.wait_for(current_ticket);
+            if (working)
+                worker.wait_for(current_ticket);
+            else
+                m_steps.cipher(*current);
             if (int stopped = m_steps.write(*current); stopped != 0)
                 return stopped;
             if (!more)
@@ -188,7 +197,7 @@ private:
             }
             if (got_ahead < 0)
                 return CipherStage::read_failed();
-            // The first batch was short of the pipeline's size; it grows once it is written.
+            // The first batch was short of the others; it grows once it is written.
             if (current->capacity() < pipeline_batch_size) {
                 current->m_buffer.resize(current->m_room + pipeline_batch_size);
                 current->m_capacity = pipeline_batch_size;

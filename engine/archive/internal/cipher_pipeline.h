@@ -8,8 +8,8 @@
 
 // The batch loop of the two cipher framings. The engine's thread reads the
 // source (the CRC of an extraction is taken as it reads), writes the result
-// and makes every progress report; from the second batch of a long file on,
-// a worker thread runs the cipher on one batch while the engine's thread reads
+// and makes every progress report. Once a file has shown two full batches, a
+// worker thread runs the cipher on one batch while the engine's thread reads
 // the next and writes the one before. Writes, reports and messages come in
 // the same order either way, so the stored bytes are the same. A failed read
 // is shown after the batches before it were written, and a read ahead that
@@ -18,9 +18,9 @@
 namespace engine {
 
 enum class CipherThreads {
-    Automatic,   // a worker for files longer than the first batch, where the machine has two cores or more
+    Automatic,   // a worker for files of two full batches or more, where the machine has two cores or more
     One,         // never a worker
-    Two,         // a worker for files longer than the first batch, whatever the machine
+    Two,         // a worker for files of two full batches or more, whatever the machine
 };
 
 // Process-wide; Automatic unless a test or a benchmark chose otherwise.
@@ -69,8 +69,8 @@ struct CipherBatchSteps {
 // Runs the batches until the source ends or a batch comes short of its
 // capacity. 0 when all were written, 1 when the framing stopped (a failure
 // already shown with the abort flag, or a cancel). The first batch holds
-// `first_capacity` bytes (a multiple of the cipher's block), so that a short
-// file never starts a worker.
+// `first_capacity` bytes (a multiple of the cipher's block), the others
+// pipeline_batch_size; a file shorter than both together never starts a worker.
 int run_cipher_batches(std::size_t room, std::size_t first_capacity, const CipherBatchSteps& steps);
 
 }
