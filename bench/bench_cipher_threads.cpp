@@ -78,6 +78,10 @@ void BM_Stage(benchmark::State& state)
     for (auto _ : state) {
         if (run_stage(use_des, encrypt, encrypt ? "PLAIN.BIN" : "STORED.BIN", "OUT.BIN", size) != 0)
             state.SkipWithError("the stage failed");
+        // Removed rather than truncated by the next run, which would make the file system write it back at once.
+        state.PauseTiming();
+        fs::remove(scratch.at("OUT.BIN"));
+        state.ResumeTiming();
     }
     engine::set_cipher_threads(engine::CipherThreads::Automatic);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
@@ -87,7 +91,7 @@ void sizes(benchmark::internal::Benchmark* benchmark)
 {
     for (int use_des : { 1, 0 })
         for (int encrypt : { 1, 0 })
-            for (int kib : { 96, 128, 320, 1024, 16384 })
+            for (int kib : { 96, 320, 1024, 1600, 4096, 16384 })
                 for (int threads : { 1, 2 })
                     benchmark->Args({ use_des, encrypt, kib, threads });
     benchmark->UseRealTime()->Unit(benchmark::kMicrosecond);

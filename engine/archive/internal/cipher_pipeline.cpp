@@ -117,7 +117,7 @@ public:
         std::int64_t got = take(first, m_steps.read(first.space()));
         if (got == static_cast<std::int64_t>(first_capacity) && worker_wanted()) {
             // Both batches outlive the worker, which may still hold one when a write stops the run.
-            CipherBatch second(room, pipeline_batch_size);
+            CipherBatch second(room, first_capacity);
             CipherWorker worker(m_steps.cipher);
             return run_ahead(worker, first, second);
         }
@@ -153,14 +153,15 @@ private:
         }
     }
 
-    // Reads batch k + 1 before batch k is written. Once a second full batch
-    // shows that the file is long, the worker ciphers batch k meanwhile.
+    // Reads batch k + 1 before batch k is written. Once the file has shown
+    // itself long, the worker ciphers batch k meanwhile.
     int run_ahead(CipherWorker& worker, CipherBatch& first, CipherBatch& second)
     {
         CipherBatch* current = &first;
         CipherBatch* ahead = &second;
         bool working = false;
         bool start_tried = false;
+        std::uint64_t bytes_read = current->length();
         std::uint64_t current_ticket = 0;
         for (;;) {
             const bool more = current->length() == current->capacity();
@@ -171,7 +172,7 @@ private:
                 read_ahead = m_steps.read(ahead->space());
                 if (read_ahead == static_cast<std::int64_t>(ahead->capacity()))
                     got_ahead = take(*ahead, read_ahead);
-                if (got_ahead > 0 && !start_tried) {
+                if (got_ahead > 0 && !start_tried && bytes_read >= worker_start_size) {
                     start_tried = true;
                     working = worker.start();
                     if (working)
@@ -179,6 +180,8 @@ private:
                 }
                 if (got_ahead > 0 && working)
                     ahead_ticket = worker.hand_over(*ahead);
+                if (got_ahead > 0)
+                    bytes_read += static_cast<std::uint64_t>(got_ahead);
             }
             if (working)
                 worker.wait_for(current_ticket);
@@ -197,8 +200,8 @@ private:
             }
             if (got_ahead < 0)
                 return CipherStage::read_failed();
-            // The first batch was short of the others; it grows once it is written.
-            if (current->capacity() < pipeline_batch_size) {
+            // The batches read alone are short of the worker's; once it runs, each grows after it is written.
+            if (working && current->capacity() < pipeline_batch_size) {
                 current->m_buffer.resize(current->m_room + pipeline_batch_size);
                 current->m_capacity = pipeline_batch_size;
             }

@@ -8,9 +8,10 @@
 
 // The batch loop of the two cipher framings. The engine's thread reads the
 // source (the CRC of an extraction is taken as it reads), writes the result
-// and makes every progress report. Once a file has shown two full batches, a
-// worker thread runs the cipher on one batch while the engine's thread reads
-// the next and writes the one before. Writes, reports and messages come in
+// and makes every progress report. Batch k + 1 is read before batch k is
+// written. Once a file has shown itself long, a worker thread runs the cipher
+// on one batch while the engine's thread reads the next and writes the one
+// before. Writes, reports and messages come in
 // the same order either way, so the stored bytes are the same. A failed read
 // is shown after the batches before it were written, and a read ahead that
 // met the source's end reads on after them, where the loop without a worker
@@ -18,13 +19,18 @@
 namespace engine {
 
 enum class CipherThreads {
-    Automatic,   // a worker for files of two full batches or more, where the machine has two cores or more
-    One,         // never a worker
-    Two,         // a worker for files of two full batches or more, whatever the machine
+    Automatic,   // a worker for long files (worker_start_size), where the machine has two cores or more
+    One,         // never a worker, and no reads ahead
+    Two,         // a worker for long files, whatever the machine
 };
 
 // Process-wide; Automatic unless a test or a benchmark chose otherwise.
 void set_cipher_threads(CipherThreads threads);
+
+// The worker starts when a full batch follows this many bytes: below it,
+// starting a thread and handing batches over cost more than the second core
+// gains (bench/bench_cipher_threads).
+inline constexpr std::size_t worker_start_size = 1024 * 1024;
 
 // Bytes a batch holds once a worker runs: large enough that handing a batch
 // over costs little beside its cipher, small enough to stay in a core's cache.
@@ -69,8 +75,8 @@ struct CipherBatchSteps {
 // Runs the batches until the source ends or a batch comes short of its
 // capacity. 0 when all were written, 1 when the framing stopped (a failure
 // already shown with the abort flag, or a cancel). The first batch holds
-// `first_capacity` bytes (a multiple of the cipher's block), the others
-// pipeline_batch_size; a file shorter than both together never starts a worker.
+// `first_capacity` bytes (a multiple of the cipher's block), and so do the
+// others until a worker runs, then pipeline_batch_size.
 int run_cipher_batches(std::size_t room, std::size_t first_capacity, const CipherBatchSteps& steps);
 
 }

@@ -84,14 +84,15 @@ protected:
 };
 
 constexpr std::size_t first_batch = 64 * 1024;
+// The worker starts with the batch read ahead after this many bytes, if it is full; then batches grow.
+constexpr std::size_t start = engine::worker_start_size + first_batch;
 constexpr std::size_t batch = engine::pipeline_batch_size;
 
 TEST_F(CipherThreadsTest, SameBytesAndReportsAroundEveryBatchBoundary)
 {
-    // The first batch is read alone; a worker takes over only after a full one.
     const std::size_t sizes[] = {
-        first_batch - 1,         first_batch,         first_batch + 1,         first_batch + 127,
-        first_batch + batch - 8, first_batch + batch, first_batch + batch + 9, first_batch + 2 * batch + 129,
+        first_batch - 1, first_batch, first_batch + 1,   2 * first_batch + 9,
+        start - 8,       start,       start + 1,         start + batch + 9, start + 2 * batch + 129,
     };
     for (const auto& framing : framings()) {
         for (std::size_t size : sizes) {
@@ -109,16 +110,17 @@ TEST_F(CipherThreadsTest, SameBytesAndReportsAroundEveryBatchBoundary)
 // A cancel while the worker holds the next batch: what was written before the report stays, nothing after.
 TEST_F(CipherThreadsTest, AbortAtAReportStopsAtTheSamePlace)
 {
-    Bytes input = random_bytes(first_batch + 2 * batch + 1000, 21);
+    Bytes input = random_bytes(start + 2 * batch + 1000, 21);
     for (const auto& framing : framings()) {
         Bytes stored = run_on(CipherThreads::One, input, framing.encrypt).stored;
-        // In the first batch, in the worker's first and second, and at the final reports (231 for DES, 272 for Z-Uvore).
-        for (int report : { 3, 40, 150, 231, 272 }) {
+        // Read alone, read ahead, with the worker in its first and last batch, and at the final
+        // reports (641 for DES, 754 for Z-Uvore).
+        for (int report : { 3, 40, 450, 620, 641, 754 }) {
             const std::string what = std::string(framing.name) + " report " + std::to_string(report);
             abort_at_report(report);
             Outcome encrypted = expect_same(input, framing.encrypt, what + ", encrypting");
             Outcome decrypted = expect_same(stored, framing.decrypt, what + ", decrypting");
-            if (report <= 150) {
+            if (report <= 620) {
                 EXPECT_EQ(encrypted.result, 1) << what;
                 EXPECT_EQ(decrypted.result, 1) << what;
             }
@@ -134,7 +136,7 @@ TEST_F(CipherThreadsTest, SourceGrowingAtEachReport)
         std::ofstream(drive.root() / "IN", std::ios::binary | std::ios::app) << "more";
     };
     for (const auto& framing : framings()) {
-        for (std::size_t size : { first_batch + 512, first_batch + batch + 2048, first_batch + 2 * batch }) {
+        for (std::size_t size : { first_batch + 512, start + 2048, start + batch + 2048, start + 2 * batch }) {
             const std::string what = std::string(framing.name) + " " + std::to_string(size) + " bytes";
             Outcome encrypted = expect_same(random_bytes(size, 5), framing.encrypt, what);
             EXPECT_EQ(encrypted.result, framing.name == std::string("DES") ? 0 : 1) << what;
