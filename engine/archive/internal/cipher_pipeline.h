@@ -11,11 +11,11 @@
 // and makes every progress report. Batch k + 1 is read before batch k is
 // written. Once a file has shown itself long, a worker thread runs the cipher
 // on one batch while the engine's thread reads the next and writes the one
-// before. Writes, reports and messages come in
-// the same order either way, so the stored bytes are the same. A failed read
-// is shown after the batches before it were written, and a read ahead that
-// met the source's end reads on after them, where the loop without a worker
-// reads: a source that grew or shrank in between is seen as it was.
+// before. Writes, reports and messages come in the same order either way, so
+// the stored bytes are the same. A failed read is shown after the batches
+// before it were written, and a read ahead that met the source's end reads
+// on after them, where the loop without reads ahead reads: a source that grew
+// or shrank in between is seen as it was.
 namespace engine {
 
 enum class CipherThreads {
