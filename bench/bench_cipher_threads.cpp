@@ -91,7 +91,7 @@ void sizes(benchmark::internal::Benchmark* benchmark)
 {
     for (int use_des : { 1, 0 })
         for (int encrypt : { 1, 0 })
-            for (int kib : { 96, 320, 1024, 1600, 4096, 16384 })
+            for (int kib : { 96, 320, 1600, 4096, 16384 })
                 for (int threads : { 1, 2 })
                     benchmark->Args({ use_des, encrypt, kib, threads });
     benchmark->UseRealTime()->Unit(benchmark::kMicrosecond);

@@ -30,7 +30,7 @@ void set_cipher_threads(CipherThreads threads);
 // The worker starts when a full batch follows this many bytes: below it,
 // starting a thread and handing batches over cost more than the second core
 // gains (bench/bench_cipher_threads).
-inline constexpr std::size_t worker_start_size = 1024 * 1024;
+inline constexpr std::size_t worker_start_size = 2 * 1024 * 1024;
 
 // Bytes a batch holds once a worker runs: large enough that handing a batch
 // over costs little beside its cipher, small enough to stay in a core's cache.

@@ -114,13 +114,13 @@ TEST_F(CipherThreadsTest, AbortAtAReportStopsAtTheSamePlace)
     for (const auto& framing : framings()) {
         Bytes stored = run_on(CipherThreads::One, input, framing.encrypt).stored;
         // Read alone, read ahead, with the worker in its first and last batch, and at the final
-        // reports (641 for DES, 754 for Z-Uvore).
-        for (int report : { 3, 40, 450, 620, 641, 754 }) {
+        // reports (1051 for DES, 1236 for Z-Uvore).
+        for (int report : { 3, 600, 900, 1040, 1051, 1236 }) {
             const std::string what = std::string(framing.name) + " report " + std::to_string(report);
             abort_at_report(report);
             Outcome encrypted = expect_same(input, framing.encrypt, what + ", encrypting");
             Outcome decrypted = expect_same(stored, framing.decrypt, what + ", decrypting");
-            if (report <= 620) {
+            if (report <= 1040) {
                 EXPECT_EQ(encrypted.result, 1) << what;
                 EXPECT_EQ(decrypted.result, 1) << what;
             }

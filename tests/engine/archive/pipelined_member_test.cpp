@@ -11,7 +11,7 @@ namespace {
 // output appears, and no temporary file remains.
 class PipelinedMember : public ArchiveFixture {
 protected:
-    static constexpr std::size_t big_size = 2'000'000;
+    static constexpr std::size_t big_size = 3'000'000;
 
     void SetUp() override
     {
@@ -64,7 +64,7 @@ TEST_F(PipelinedMember, CancelledAddLeavesTheOldArchive)
         const Bytes old_archive = read_file("C:\\OLD.VX2");
         state::operation_state().append_mode = true;
         // In the first of the worker's batches, and near the member's end.
-        for (std::uint64_t at : { 1'300'000u, 1'900'000u }) {
+        for (std::uint64_t at : { 2'400'000u, 2'900'000u }) {
             const std::string what = std::string(des ? "DES" : "Z-Uvore") + " cancelled past " + std::to_string(at);
             cancel_past(at);
             add("C:\\OLD.VX2", { "BIG.BIN" });
@@ -88,7 +88,7 @@ TEST_F(PipelinedMember, CancelledExtractionLeavesNoOutput)
             std::filesystem::remove(host("C:\\OUT\\BIG.BIN"));
             if (existing)
                 write_file("C:\\OUT\\BIG.BIN", "alt");
-            cancel_past(1'500'000);
+            cancel_past(2'600'000);
             extract("C:\\BIG.VX2", { "BIG.BIN" }, { stored });
             EXPECT_TRUE(state::operation_state().abort_flag) << what;
             EXPECT_EQ(files_below(host("C:\\OUT")), existing ? std::vector<std::string> { "BIG.BIN" } : std::vector<std::string> {})
