@@ -1,5 +1,6 @@
 #include "engine/archive/des_file.h"
 
+#include "engine/archive/internal/cipher_pipeline.h"
 #include "engine/archive/internal/cipher_stage.h"
 #include "engine/crypto/des_batch.h"
 #include "engine/crypto/des_block_cipher.h"
@@ -10,7 +11,6 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <vector>
 
 namespace engine {
 
@@ -57,12 +57,11 @@ std::size_t chunk_bytes(std::size_t batch_bytes, std::size_t chunk)
 }
 
 // Writes buffer[from, to) when there is anything; false after a failure (already shown).
-bool write_range(platform::File& destination, const std::vector<std::uint8_t>& buffer, std::size_t& from,
-                 std::size_t to)
+bool write_range(platform::File& destination, const std::uint8_t* buffer, std::size_t& from, std::size_t to)
 {
     if (to <= from)
         return true;
-    if (!CipherStage::write_all(destination, std::span(buffer.data() + from, to - from)))
+    if (!CipherStage::write_all(destination, std::span(buffer + from, to - from)))
         return false;
     from = to;
     return true;
@@ -73,19 +72,17 @@ int encrypt_file(platform::File& source, platform::File& destination, const DesK
 {
     if (source.seek(0, platform::SeekOrigin::Begin) < 0)
         return CipherStage::read_failed();
-    std::vector<std::uint8_t> buffer(batch_size);
     // An empty source, which the archive never stores, gets the count byte alone.
     std::uint8_t count_byte = 8;
-    for (;;) {
-        std::int64_t got = read_fully(source, buffer);
-        if (got < 0)
-            return CipherStage::read_failed();
-        std::size_t length = static_cast<std::size_t>(got);
-        if (length == 0)
-            break;
-        std::size_t whole = length / 8 * 8;
-        des_crypt_blocks(key, std::span(buffer.data(), whole), DesDirection::Encrypt);
-
+    CipherBatchSteps steps;
+    steps.read = [&source](std::span<std::uint8_t> space) { return read_fully(source, space); };
+    steps.cipher = [&key](CipherBatch& batch) {
+        des_crypt_blocks(key, std::span(batch.bytes(), batch.length() / 8 * 8), DesDirection::Encrypt);
+    };
+    steps.write = [&](CipherBatch& batch) {
+        std::uint8_t* buffer = batch.bytes();
+        const std::size_t length = batch.length();
+        const std::size_t whole = length / 8 * 8;
         std::size_t written = 0;
         std::size_t chunks = (length + chunk_size - 1) / chunk_size;
         for (std::size_t chunk = 0; chunk < chunks; ++chunk) {
@@ -103,15 +100,14 @@ int encrypt_file(platform::File& source, platform::File& destination, const DesK
             // The pad bytes are made after the last chunk's report, as it is handled.
             for (std::size_t at = length; at < whole + 8; ++at)
                 buffer[at] = pad_byte();
-            des_encrypt_block(key, buffer.data() + whole, buffer.data() + whole);
+            des_encrypt_block(key, buffer + whole, buffer + whole);
             count_byte = static_cast<std::uint8_t>(length - whole);
             stored += 8;
         }
-        if (!write_range(destination, buffer, written, stored))
-            return 1;
-        if (length < batch_size)
-            break;
-    }
+        return write_range(destination, buffer, written, stored) ? 0 : 1;
+    };
+    if (run_cipher_batches(0, batch_size, steps) != 0)
+        return 1;
     if (!CipherStage::write_all(destination, std::span(&count_byte, 1)))
         return 1;
     stage.report();
@@ -124,23 +120,25 @@ std::size_t count_from_byte(std::uint8_t count_byte)
     return std::clamp<std::size_t>(count_byte, 1, 8);
 }
 
-// The buffer keeps the held block in its first 8 bytes and the batch behind it,
-// so that the blocks still to be written always lie side by side.
+// Each batch keeps room for the held block in front of what it read, so that
+// the blocks still to be written always lie side by side.
 int decrypt_file(platform::File& source, platform::File& destination, const DesKeySchedule& key,
                  CipherStage& stage, PadCheck& pad_check)
 {
     constexpr std::size_t held_size = 8;
-    std::vector<std::uint8_t> buffer(held_size + batch_size);
+    std::array<std::uint8_t, held_size> held {};
     bool holding = false;
-    for (;;) {
-        std::int64_t got = read_fully(source, std::span(buffer.data() + held_size, batch_size));
-        if (got < 0)
-            return CipherStage::read_failed();
-        std::size_t length = static_cast<std::size_t>(got);
-        if (length == 0)
-            break;
-        std::size_t whole = length / 8 * 8;
-        des_crypt_blocks(key, std::span(buffer.data() + held_size, whole), DesDirection::Decrypt);
+    CipherBatchSteps steps;
+    steps.read = [&source](std::span<std::uint8_t> space) { return read_fully(source, space); };
+    steps.cipher = [&key](CipherBatch& batch) {
+        des_crypt_blocks(key, std::span(batch.bytes(), batch.length() / 8 * 8), DesDirection::Decrypt);
+    };
+    steps.write = [&](CipherBatch& batch) {
+        std::uint8_t* buffer = batch.front();
+        const std::size_t length = batch.length();
+        const std::size_t whole = length / 8 * 8;
+        if (holding)
+            std::memcpy(buffer, held.data(), held_size);
 
         // Buffer offsets: the blocks owed start at `written`; all but the last block seen are written
         // by the time of a report, and the last one is held for the next.
@@ -157,22 +155,22 @@ int decrypt_file(platform::File& source, platform::File& destination, const DesK
         if (holding || whole > 0) {
             if (!write_range(destination, buffer, written, whole))
                 return 1;
-            std::memmove(buffer.data(), buffer.data() + whole, held_size);
+            std::memcpy(held.data(), buffer + whole, held_size);
             holding = true;
         }
         if (length > whole) {
             // A piece shorter than a block is the count byte: it cuts the held block.
             const std::uint8_t count_byte = buffer[held_size + whole];
-            if (holding && !CipherStage::write_all(destination, std::span(buffer.data(), count_from_byte(count_byte))))
+            if (holding && !CipherStage::write_all(destination, std::span(held.data(), count_from_byte(count_byte))))
                 return 1;
             // Only a stored form of 8 x k + 1 bytes ends in a count byte alone.
             if (holding && length - whole == 1)
-                pad_check = check_pad_bytes(std::span<const std::uint8_t, 8>(buffer.data(), held_size), count_byte);
-            break;
+                pad_check = check_pad_bytes(held, count_byte);
         }
-        if (length < batch_size)
-            break;
-    }
+        return 0;
+    };
+    if (run_cipher_batches(held_size, batch_size, steps) != 0)
+        return 1;
     stage.report();
     return 0;
 }

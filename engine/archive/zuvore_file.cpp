@@ -1,5 +1,6 @@
 #include "engine/archive/zuvore_file.h"
 
+#include "engine/archive/internal/cipher_pipeline.h"
 #include "engine/archive/internal/cipher_stage.h"
 #include "engine/context/read_fully.h"
 #include "engine/crypto/zuvore.h"
@@ -10,7 +11,6 @@
 #include <algorithm>
 #include <array>
 #include <limits>
-#include <vector>
 
 namespace engine {
 
@@ -100,41 +100,42 @@ int srotor_encrypt(platform::File& source, platform::File& destination, std::str
     ZuvorePad pad(length);
     state->rotor_index = length % state->rotor_length;
     CipherStage stage(bytes_remaining, bytes_done, file_size, blocks_per_report);
-    std::vector<std::uint8_t> buffer(batch_size);
     std::uint64_t read_so_far = 0;
-    for (;;) {
-        std::int64_t got = read_fully(source, buffer);
-        if (got < 0)
-            return CipherStage::read_failed();
-        std::size_t bytes = static_cast<std::size_t>(got);
-        read_so_far += bytes;
+    CipherBatchSteps steps;
+    steps.read = [&source](std::span<std::uint8_t> space) { return read_fully(source, space); };
+    steps.ready = [&](CipherBatch& batch) {
+        read_so_far += batch.length();
         // A file that grew since its length was taken would lose its tail.
         if (read_so_far > length)
-            return CipherStage::read_failed();
-        if (bytes == 0)
-            break;
-        std::size_t blocks = block_count(bytes);
-        std::size_t stored = blocks * zuvore_block_size;
-        for (std::size_t at = bytes; at < stored; ++at)
-            buffer[at] = pad.next();
-        combine_blocks(*state, std::span(buffer.data(), stored));
-
+            return false;
+        for (std::size_t at = batch.length(); at < block_count(batch.length()) * zuvore_block_size; ++at)
+            batch.bytes()[at] = pad.next();
+        return true;
+    };
+    RotorState& key = *state;
+    steps.cipher = [&key](CipherBatch& batch) {
+        combine_blocks(key, std::span(batch.bytes(), block_count(batch.length()) * zuvore_block_size));
+    };
+    steps.write = [&](CipherBatch& batch) {
+        const std::uint8_t* buffer = batch.bytes();
+        const std::size_t bytes = batch.length();
+        const std::size_t blocks = block_count(bytes);
+        const std::size_t stored = blocks * zuvore_block_size;
         std::size_t written = 0;
         for (std::size_t block = 0; block < blocks; ++block) {
             if (!stage.count_chunk(block_bytes(bytes, block)))
                 continue;
             std::size_t owed = block * zuvore_block_size;
-            if (!CipherStage::write_all(destination, std::span(buffer.data() + written, owed - written)))
+            if (!CipherStage::write_all(destination, std::span(buffer + written, owed - written)))
                 return 1;
             written = owed;
             if (stage.report() != 0)
                 return 1;
         }
-        if (!CipherStage::write_all(destination, std::span(buffer.data() + written, stored - written)))
-            return 1;
-        if (bytes < batch_size)
-            break;
-    }
+        return CipherStage::write_all(destination, std::span(buffer + written, stored - written)) ? 0 : 1;
+    };
+    if (run_cipher_batches(0, batch_size, steps) != 0)
+        return 1;
     // A file that shrank since its length was taken would leave a length field that lies.
     if (read_so_far != length)
         return CipherStage::read_failed();
@@ -166,21 +167,22 @@ int srotor_decrypt(platform::File& source, platform::File& destination, std::str
     std::uint64_t left = length;
     PadComparison pad(length);
     std::uint64_t blocks_read = 0;
-    std::vector<std::uint8_t> buffer(batch_size);
-    for (;;) {
-        std::int64_t got = read_fully(source, buffer);
-        if (got < 0)
-            return CipherStage::read_failed();
-        std::size_t bytes = static_cast<std::size_t>(got);
-        if (bytes == 0)
-            break;
-        std::size_t blocks = block_count(bytes);
-        std::size_t stored = blocks * zuvore_block_size;
+    CipherBatchSteps steps;
+    steps.read = [&source](std::span<std::uint8_t> space) { return read_fully(source, space); };
+    steps.ready = [](CipherBatch& batch) {
         // A short block of damaged data is still combined whole; its missing bytes are never written.
-        std::fill(buffer.begin() + static_cast<std::ptrdiff_t>(bytes),
-                  buffer.begin() + static_cast<std::ptrdiff_t>(stored), 0);
-        combine_blocks(*state, std::span(buffer.data(), stored));
-        pad.look_at(std::span(buffer.data(), bytes), blocks_read);
+        std::fill(batch.bytes() + batch.length(), batch.bytes() + block_count(batch.length()) * zuvore_block_size, 0);
+        return true;
+    };
+    RotorState& key = *state;
+    steps.cipher = [&key](CipherBatch& batch) {
+        combine_blocks(key, std::span(batch.bytes(), block_count(batch.length()) * zuvore_block_size));
+    };
+    steps.write = [&](CipherBatch& batch) {
+        const std::uint8_t* buffer = batch.bytes();
+        const std::size_t bytes = batch.length();
+        const std::size_t blocks = block_count(bytes);
+        pad.look_at(std::span(buffer, bytes), blocks_read);
         blocks_read += bytes;
 
         // The file's bytes in this batch lie side by side from its start.
@@ -190,18 +192,19 @@ int srotor_decrypt(platform::File& source, platform::File& destination, std::str
             if (!stage.count_chunk(block_bytes(bytes, block)))
                 continue;
             std::size_t owed = std::min(block * zuvore_block_size, file_bytes);
-            if (!CipherStage::write_all(destination, std::span(buffer.data() + written, owed - written)))
+            if (!CipherStage::write_all(destination, std::span(buffer + written, owed - written)))
                 return 1;
             written = owed;
             if (stage.report() != 0)
                 return 1;
         }
-        if (!CipherStage::write_all(destination, std::span(buffer.data() + written, file_bytes - written)))
+        if (!CipherStage::write_all(destination, std::span(buffer + written, file_bytes - written)))
             return 1;
         left -= file_bytes;
-        if (bytes < batch_size)
-            break;
-    }
+        return 0;
+    };
+    if (run_cipher_batches(0, batch_size, steps) != 0)
+        return 1;
     if (pad_check)
         *pad_check = pad.verdict(blocks_read);
     return stage.report();

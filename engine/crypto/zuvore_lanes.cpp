@@ -134,19 +134,55 @@ inline __attribute__((always_inline)) void unrolled(F f)
 
 // Sixteen runs from the window in lane `from` of `tails`, which then holds their own ends; their
 // kept rows go to `rows` at `column`. Returns how many of them are right.
+// v[B] + ... + v[E - 1], added as a tree so that the sum waits on few additions in a row.
+template<int B, int E>
+inline __attribute__((always_inline)) __m256i tree_sum(const __m256i* v)
+{
+    if constexpr (E - B == 1) {
+        return v[B];
+    } else {
+        constexpr int middle = (B + E) / 2;
+        return _mm256_add_epi8(tree_sum<B, middle>(v), tree_sum<middle, E>(v));
+    }
+}
+
+// Sixteen runs from the window in lane `from` of `tails`, which then holds their own ends; their
+// kept rows go to `rows` at `column`. Returns how many of them are right.
 template<int L>
 inline int run_round(Tails<L>& tails, int from, std::uint8_t (*rows)[columns + lanes], int column)
 {
     const Jumps<L>& table = jumps<L>();
     constexpr int entry = jump_rows * lanes;
     __m128i x[L + run_steps];
-    unrolled<L>([&](auto p) { x[p] = _mm_setzero_si128(); });
-    unrolled<L>([&](auto j) {
-        unsigned value = tails.value[j][from];
-        const std::uint8_t* low = &table.low[j][0][0][0] + ((value << 7) & (15 * entry));
-        const std::uint8_t* high = &table.high[j][0][0][0] + ((value << 3) & (15 * entry));
-        unrolled<L>([&](auto p) { x[p] = _mm_add_epi8(x[p], _mm_add_epi8(load(low + lanes * p), load(high + lanes * p))); });
-    });
+    if constexpr (L >= 5) {
+        // One 32-byte load takes two rows of an entry, so the starting windows cost half the
+        // loads; the shorter keys have too few rows to gain by it.
+        constexpr int pairs = (L + 1) / 2;
+        __m256i shares[pairs][L];
+        unrolled<L>([&](auto j) {
+            unsigned value = tails.value[j][from];
+            const std::uint8_t* low = &table.low[j][0][0][0] + ((value << 7) & (15 * entry));
+            const std::uint8_t* high = &table.high[j][0][0][0] + ((value << 3) & (15 * entry));
+            unrolled<pairs>([&](auto q) {
+                shares[q][j] = _mm256_add_epi8(_mm256_load_si256(reinterpret_cast<const __m256i*>(low) + q),
+                                               _mm256_load_si256(reinterpret_cast<const __m256i*>(high) + q));
+            });
+        });
+        unrolled<pairs>([&](auto q) {
+            __m256i both = tree_sum<0, L>(shares[q]);
+            x[2 * q] = _mm256_castsi256_si128(both);
+            if constexpr (2 * q + 1 < L)
+                x[2 * q + 1] = _mm256_extracti128_si256(both, 1);
+        });
+    } else {
+        unrolled<L>([&](auto p) { x[p] = _mm_setzero_si128(); });
+        unrolled<L>([&](auto j) {
+            unsigned value = tails.value[j][from];
+            const std::uint8_t* low = &table.low[j][0][0][0] + ((value << 7) & (15 * entry));
+            const std::uint8_t* high = &table.high[j][0][0][0] + ((value << 3) & (15 * entry));
+            unrolled<L>([&](auto p) { x[p] = _mm_add_epi8(x[p], _mm_add_epi8(load(low + lanes * p), load(high + lanes * p))); });
+        });
+    }
     const __m128i one = _mm_set1_epi8(1);
     unrolled<run_steps>([&](auto s) { x[s + L] = _mm_max_epu8(_mm_add_epi8(x[s], x[s + 1]), one); });
     unrolled<kept_rows<L>>([&](auto row) { store(rows[row] + column, x[row]); });
