@@ -5,7 +5,6 @@
 #include "installer/install_directories.h"
 #include "installer/script_paths.h"
 
-#include "platform/files/drives.h"
 #include "platform/files/file.h"
 #include "platform/files/file_attributes.h"
 #include "platform/files/file_find.h"
@@ -70,9 +69,9 @@ private:
     platform::File& m_file;
 };
 
-// A long destination file is flushed in strides of this size while it is
-// still being written, so that the flush before it takes its name waits only
-// for the last part and the disk works while the source is read.
+// A long destination file that replaces one is flushed in strides of this size
+// while it is still being written, so that the flush before it takes the name
+// waits only for the last part and the disk works while the source is read.
 constexpr std::uint64_t write_behind_stride = 8u << 20;
 
 FileOutcome copy_file(platform::File& source, const std::string& source_path, const std::string& destination_path,
@@ -83,18 +82,17 @@ FileOutcome copy_file(platform::File& source, const std::string& source_path, co
         return source_refused;
 
     // A read-only file is not overwritten, as creating it over one is refused.
-    if (auto attributes = platform::get_file_attributes(destination_path);
-        attributes && (*attributes & (platform::attribute::read_only | platform::attribute::directory)))
+    auto attributes = platform::get_file_attributes(destination_path);
+    if (attributes && (*attributes & (platform::attribute::read_only | platform::attribute::directory)))
         return destination_failure(DosError::AccessDenied);
-    auto full_destination = platform::full_dos_path(destination_path);
-    if (!full_destination)
-        return destination_failure(full_destination.error());
-    auto written = platform::create_unnamed_temp_file(full_destination->front(), temp_prefix);
+    auto written = platform::create_unnamed_temp_file_beside(destination_path, temp_prefix);
     if (!written)
         return destination_failure(written.error());
     UnfinishedFile unfinished(*written);
-    // Only a file longer than one stride has anything to flush while it is written.
-    if (source.size() > static_cast<std::int64_t>(write_behind_stride))
+    // Only a file that replaces another is flushed, and only one longer than a stride has
+    // anything to flush while it is written.
+    const bool replacing = static_cast<bool>(attributes);
+    if (replacing && source.size() > static_cast<std::int64_t>(write_behind_stride))
         written->write_behind(write_behind_stride);
 
     for (;;) {
@@ -113,7 +111,11 @@ FileOutcome copy_file(platform::File& source, const std::string& source_path, co
     std::optional<unsigned> permissions = platform::file_permissions(source_path);
     if (permissions)
         *permissions &= 0775;
-    if (DosError placed = platform::put_temp_file_in_place(*written, *full_destination, {}, permissions);
+    // A new file takes its name without waiting for the disk: the distribution still holds
+    // the data, and nothing stood under that name. One that replaces a file (a reinstall)
+    // reaches the disk before the old one goes.
+    if (DosError placed = platform::put_temp_file_in_place(*written, destination_path, {}, permissions,
+                                                           platform::PlacingFlush::WhenReplacing);
         placed != DosError::None)
         return destination_failure(placed);
     return {};
