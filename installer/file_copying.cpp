@@ -73,6 +73,9 @@ private:
 // while it is still being written, so that the flush before it takes the name
 // waits only for the last part and the disk works while the source is read.
 constexpr std::uint64_t write_behind_stride = 8u << 20;
+// What the kernel is asked to copy at a time: a whole stride at most, so that the write-behind
+// takes each one as it is complete.
+constexpr std::uint64_t kernel_copy_piece = 4u << 20;
 
 FileOutcome copy_file(platform::File& source, const std::string& source_path, const std::string& destination_path,
                       std::span<std::uint8_t> buffer)
@@ -82,19 +85,21 @@ FileOutcome copy_file(platform::File& source, const std::string& source_path, co
         return source_refused;
 
     // A read-only file is not overwritten, as creating it over one is refused.
-    auto attributes = platform::get_file_attributes(destination_path);
-    if (attributes && (*attributes & (platform::attribute::read_only | platform::attribute::directory)))
-        return destination_failure(DosError::AccessDenied);
-    auto written = platform::create_unnamed_temp_file_beside(destination_path, temp_prefix);
+    bool replacing = false;
+    auto written = platform::create_unnamed_temp_file_beside(destination_path, temp_prefix, &replacing);
     if (!written)
         return destination_failure(written.error());
     UnfinishedFile unfinished(*written);
     // Only a file that replaces another is flushed, and only one longer than a stride has
     // anything to flush while it is written.
-    const bool replacing = static_cast<bool>(attributes);
     if (replacing && source.size() > static_cast<std::int64_t>(write_behind_stride))
         written->write_behind(write_behind_stride);
 
+    // The kernel copies what it can without passing the data through memory; the copy buffer
+    // carries whatever it leaves (all of it where it cannot copy), and its reads and writes
+    // meet and report any error, as every copy did before.
+    while (written->copy_from(source, kernel_copy_piece) > 0)
+        continue;
     for (;;) {
         std::int64_t count = source.read(buffer);
         if (count < 0)

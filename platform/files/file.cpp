@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdint>
 #include <cstring>
 #include <fcntl.h>
@@ -422,6 +423,39 @@ std::int64_t File::write(std::span<const std::uint8_t> data)
             return -1;
     }
     return static_cast<std::int64_t>(done);
+}
+
+std::int64_t File::copy_from(File& source, std::uint64_t count)
+{
+    if (!is_open() || !m_state->writable || !source.is_open() || !source.m_state->readable || this == &source
+        || !faults::kernel_copies_allowed())
+        return -1;
+    auto& state = *m_state;
+    auto& from = *source.m_state;
+    if (from.read_end >= 0 || from.read_observer || state.write_observer || state.has_failed())
+        return -1;
+    if (from.use == State::BufferUse::Writing && !from.flush_buffer())
+        return -1;
+    if (state.use != State::BufferUse::Empty && !state.flush_buffer())
+        return -1;
+    if (count == 0)
+        return 0;
+    loff_t in = from.position;
+    loff_t out = state.position;
+    ssize_t copied;
+    do
+        copied = ::copy_file_range(from.descriptor.get(), &in, state.descriptor.get(), &out,
+                                   static_cast<std::size_t>(std::min<std::uint64_t>(count, SSIZE_MAX)), 0);
+    while (copied < 0 && errno == EINTR);
+    if (copied < 0)
+        return -1;
+    from.position += copied;
+    state.position += copied;
+    if (copied > 0) {
+        state.written_since_stamp = true;
+        state.written_out_to(state.position);
+    }
+    return copied;
 }
 
 std::int64_t File::seek(std::int64_t offset, SeekOrigin origin)

@@ -36,8 +36,11 @@ bool discard_temp_file(File& file);
 // `target_dos_path` (which must exist), so that put_temp_file_in_place gives
 // it that name on the same file system without a copy and without a private
 // directory. Where that file system cannot make such a file, one from
-// create_unnamed_temp_file on the target's drive.
-Result<File> create_unnamed_temp_file_beside(std::string_view target_dos_path, std::string_view prefix);
+// create_unnamed_temp_file on the target's drive. As creating the target
+// would be, refused (AccessDenied) when the target is a directory or a
+// read-only file; `target_exists` is told whether something has its name.
+Result<File> create_unnamed_temp_file_beside(std::string_view target_dos_path, std::string_view prefix,
+                                             bool* target_exists = nullptr);
 
 // Puts the complete content of a temporary file in place of the target, so
 // that the target always holds either its old or its complete new content:

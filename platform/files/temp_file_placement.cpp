@@ -3,6 +3,7 @@
 #include "platform/files/internal/file_fault_points.h"
 #include "platform/files/internal/file_from_descriptor.h"
 #include "platform/files/internal/file_placement.h"
+#include "platform/files/internal/host_attributes.h"
 #include "platform/files/internal/host_descriptor.h"
 #include "platform/files/internal/host_lookup.h"
 #include "platform/files/internal/unnamed_file.h"
@@ -14,14 +15,19 @@
 
 namespace platform {
 
-Result<File> create_unnamed_temp_file_beside(std::string_view target_dos_path, std::string_view prefix)
+Result<File> create_unnamed_temp_file_beside(std::string_view target_dos_path, std::string_view prefix,
+                                             bool* target_exists)
 {
     if (faults::temp_file_fails())
         return DosError::AccessDenied;
     auto target = resolve_dos_path(target_dos_path, Lookup::MayBeMissing);
     if (!target)
         return target.error();
-    if (target->is_root)
+    if (target_exists)
+        *target_exists = target->exists;
+    if (target->is_root
+        || (target->exists && (S_ISDIR(target->status.st_mode)
+                               || (!S_ISLNK(target->status.st_mode) && is_read_only(target->status)))))
         return DosError::AccessDenied;
     HostDescriptor directory(::open(target->host_directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!directory.valid())
