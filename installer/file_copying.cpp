@@ -8,6 +8,7 @@
 #include "platform/files/file.h"
 #include "platform/files/file_attributes.h"
 #include "platform/files/file_find.h"
+#include "platform/files/name_lookup.h"
 #include "platform/files/temp_file.h"
 #include "platform/text_and_time/charset.h"
 
@@ -85,14 +86,14 @@ FileOutcome copy_file(platform::File& source, const std::string& source_path, co
         return source_refused;
 
     // A read-only file is not overwritten, as creating it over one is refused.
-    bool replacing = false;
-    auto written = platform::create_unnamed_temp_file_beside(destination_path, temp_prefix, &replacing);
+    platform::TargetFound target;
+    auto written = platform::create_unnamed_temp_file_beside(destination_path, temp_prefix, &target);
     if (!written)
         return destination_failure(written.error());
     UnfinishedFile unfinished(*written);
     // Only a file that replaces another is flushed, and only one longer than a stride has
     // anything to flush while it is written.
-    if (replacing && source.size() > static_cast<std::int64_t>(write_behind_stride))
+    if (target.exists && source.size() > static_cast<std::int64_t>(write_behind_stride))
         written->write_behind(write_behind_stride);
 
     // The kernel copies what it can without passing the data through memory; the copy buffer
@@ -119,7 +120,9 @@ FileOutcome copy_file(platform::File& source, const std::string& source_path, co
     // A new file takes its name without waiting for the disk: the distribution still holds
     // the data, and nothing stood under that name. One that replaces a file (a reinstall)
     // reaches the disk before the old one goes.
-    if (DosError placed = platform::put_temp_file_in_place(*written, destination_path, {}, permissions,
+    // The name was looked up, ignoring case, when the file was made; it goes under the name found then.
+    platform::ExactNames found_names;
+    if (DosError placed = platform::put_temp_file_in_place(*written, target.dos_path, {}, permissions,
                                                            platform::PlacingFlush::WhenReplacing);
         placed != DosError::None)
         return destination_failure(placed);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace platform {
@@ -32,15 +33,24 @@ Result<File> create_unnamed_temp_file(char drive_letter, std::string_view prefix
 // False when a named file could not be deleted.
 bool discard_temp_file(File& file);
 
+// What create_unnamed_temp_file_beside found under the target's name.
+struct TargetFound {
+    bool exists = false;
+    // The target's full DOS path, spelled as the disk spells the names it has
+    // (a missing last name as given): found again exactly (ExactNames), it
+    // names the same place without another search that ignores case.
+    std::string dos_path;
+};
+
 // A temporary file without a name in the directory that is to hold
 // `target_dos_path` (which must exist), so that put_temp_file_in_place gives
 // it that name on the same file system without a copy and without a private
 // directory. Where that file system cannot make such a file, one from
 // create_unnamed_temp_file on the target's drive. As creating the target
 // would be, refused (AccessDenied) when the target is a directory or a
-// read-only file; `target_exists` is told whether something has its name.
+// read-only file. `found` is told what stands under the target's name.
 Result<File> create_unnamed_temp_file_beside(std::string_view target_dos_path, std::string_view prefix,
-                                             bool* target_exists = nullptr);
+                                             TargetFound* found = nullptr);
 
 // Puts the complete content of a temporary file in place of the target, so
 // that the target always holds either its old or its complete new content:

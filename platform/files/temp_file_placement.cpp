@@ -16,15 +16,15 @@
 namespace platform {
 
 Result<File> create_unnamed_temp_file_beside(std::string_view target_dos_path, std::string_view prefix,
-                                             bool* target_exists)
+                                             TargetFound* found)
 {
     if (faults::temp_file_fails())
         return DosError::AccessDenied;
     auto target = resolve_dos_path(target_dos_path, Lookup::MayBeMissing);
     if (!target)
         return target.error();
-    if (target_exists)
-        *target_exists = target->exists;
+    if (found)
+        *found = { target->exists, format_dos_path(target->dos) };
     if (target->is_root
         || (target->exists && (S_ISDIR(target->status.st_mode)
                                || (!S_ISLNK(target->status.st_mode) && is_read_only(target->status)))))
