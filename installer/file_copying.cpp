@@ -10,6 +10,7 @@
 #include "platform/files/file_find.h"
 #include "platform/files/name_lookup.h"
 #include "platform/files/temp_file.h"
+#include "platform/files/test_hooks.h"
 #include "platform/text_and_time/charset.h"
 
 #include <cstdint>
@@ -100,7 +101,7 @@ FileOutcome copy_file(platform::File& source, const std::string& source_path, co
     // carries whatever it leaves (all of it where it cannot copy), and its reads and writes
     // meet and report any error, as every copy did before.
     while (written->copy_from(source, kernel_copy_piece) > 0)
-        continue;
+        platform::faults::pause_point("installer-copy-piece");
     for (;;) {
         std::int64_t count = source.read(buffer);
         if (count < 0)
