@@ -120,8 +120,8 @@ FileOutcome copy_file(platform::File& source, const std::string& source_path, co
         *permissions &= 0775;
     // A new file takes its name without waiting for the disk: the distribution still holds
     // the data, and nothing stood under that name. One that replaces a file (a reinstall)
-    // reaches the disk before the old one goes.
-    // The name was looked up, ignoring case, when the file was made; it goes under the name found then.
+    // reaches the disk before the old one goes. The name was looked up, ignoring case, when
+    // the file was made; it goes in under the spelling found then, without a second search.
     platform::ExactNames found_names;
     if (DosError placed = platform::put_temp_file_in_place(*written, target.dos_path, {}, permissions,
                                                            platform::PlacingFlush::WhenReplacing);
