@@ -5,7 +5,8 @@
 # bench_installer_copy (the install section through the installer's copy
 # steps, no dialogs) and by `cp -r --preserve=mode,timestamps` into a fresh
 # directory of the same file system; also cp followed by `sync` of the copied
-# files, since the installer flushes each file before it gives it its name.
+# files, for a copy that waits for the disk (the installer flushes only a file
+# that replaces another, which a fresh target never has).
 # The sources are read once before, so every run finds them in the page
 # cache; before each run the dirty pages of the one before are written out
 # (untimed). Median of five runs each, in turns. Goal: at most 1.25 times cp.

@@ -5,11 +5,12 @@
 #include "installer/install_directories.h"
 #include "installer/script_paths.h"
 
-#include "platform/files/drives.h"
 #include "platform/files/file.h"
 #include "platform/files/file_attributes.h"
 #include "platform/files/file_find.h"
+#include "platform/files/name_lookup.h"
 #include "platform/files/temp_file.h"
+#include "platform/files/test_hooks.h"
 #include "platform/text_and_time/charset.h"
 
 #include <cstdint>
@@ -70,10 +71,13 @@ private:
     platform::File& m_file;
 };
 
-// A long destination file is flushed in strides of this size while it is
-// still being written, so that the flush before it takes its name waits only
-// for the last part and the disk works while the source is read.
+// A long destination file that replaces one is flushed in strides of this size
+// while it is still being written, so that the flush before it takes the name
+// waits only for the last part and the disk works while the source is read.
 constexpr std::uint64_t write_behind_stride = 8u << 20;
+// What the kernel is asked to copy at a time: a whole stride at most, so that the write-behind
+// takes each one as it is complete.
+constexpr std::uint64_t kernel_copy_piece = 4u << 20;
 
 FileOutcome copy_file(platform::File& source, const std::string& source_path, const std::string& destination_path,
                       std::span<std::uint8_t> buffer)
@@ -83,20 +87,21 @@ FileOutcome copy_file(platform::File& source, const std::string& source_path, co
         return source_refused;
 
     // A read-only file is not overwritten, as creating it over one is refused.
-    if (auto attributes = platform::get_file_attributes(destination_path);
-        attributes && (*attributes & (platform::attribute::read_only | platform::attribute::directory)))
-        return destination_failure(DosError::AccessDenied);
-    auto full_destination = platform::full_dos_path(destination_path);
-    if (!full_destination)
-        return destination_failure(full_destination.error());
-    auto written = platform::create_unnamed_temp_file(full_destination->front(), temp_prefix);
+    platform::TargetFound target;
+    auto written = platform::create_unnamed_temp_file_beside(destination_path, temp_prefix, &target);
     if (!written)
         return destination_failure(written.error());
     UnfinishedFile unfinished(*written);
-    // Only a file longer than one stride has anything to flush while it is written.
-    if (source.size() > static_cast<std::int64_t>(write_behind_stride))
+    // Only a file that replaces another is flushed, and only one longer than a stride has
+    // anything to flush while it is written.
+    if (target.exists && source.size() > static_cast<std::int64_t>(write_behind_stride))
         written->write_behind(write_behind_stride);
 
+    // The kernel copies what it can without passing the data through memory; the copy buffer
+    // carries whatever it leaves (all of it where it cannot copy), and its reads and writes
+    // meet and report any error, as every copy did before.
+    while (written->copy_from(source, kernel_copy_piece) > 0)
+        platform::faults::pause_point("installer-copy-piece");
     for (;;) {
         std::int64_t count = source.read(buffer);
         if (count < 0)
@@ -113,7 +118,13 @@ FileOutcome copy_file(platform::File& source, const std::string& source_path, co
     std::optional<unsigned> permissions = platform::file_permissions(source_path);
     if (permissions)
         *permissions &= 0775;
-    if (DosError placed = platform::put_temp_file_in_place(*written, *full_destination, {}, permissions);
+    // A new file takes its name without waiting for the disk: the distribution still holds
+    // the data, and nothing stood under that name. One that replaces a file (a reinstall)
+    // reaches the disk before the old one goes. The name was looked up, ignoring case, when
+    // the file was made; it goes in under the spelling found then, without a second search.
+    platform::ExactNames found_names;
+    if (DosError placed = platform::put_temp_file_in_place(*written, target.dos_path, {}, permissions,
+                                                           platform::PlacingFlush::WhenReplacing);
         placed != DosError::None)
         return destination_failure(placed);
     return {};

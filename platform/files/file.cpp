@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdint>
 #include <cstring>
 #include <fcntl.h>
@@ -24,6 +25,18 @@ namespace {
 
 // Large enough that records of 128 and 512 bytes cost one system call per 64 KiB.
 constexpr std::size_t buffer_capacity = 64 * 1024;
+// Reads and writes of at least this size gain nothing from the buffer but a
+// copy: they go to the host directly (a copy through a block of 60 KiB, say).
+constexpr std::size_t direct_transfer = buffer_capacity / 2;
+
+std::size_t page_size()
+{
+    static const std::size_t size = [] {
+        long host = ::sysconf(_SC_PAGESIZE);
+        return host > 0 ? static_cast<std::size_t>(host) : std::size_t { 4096 };
+    }();
+    return size;
+}
 
 std::int64_t read_at(int descriptor, std::uint8_t* data, std::size_t size, std::int64_t offset)
 {
@@ -334,7 +347,7 @@ std::int64_t File::read(std::span<std::uint8_t> buffer)
             continue;
         }
         std::size_t wanted = buffer.size() - done;
-        if (wanted >= buffer_capacity) {
+        if (wanted >= direct_transfer) {
             std::int64_t count = read_at(state.descriptor.get(), buffer.data() + done, wanted, state.position);
             if (count < 0)
                 return -1;
@@ -373,13 +386,15 @@ std::int64_t File::write(std::span<const std::uint8_t> data)
         return -1;
     state.written_since_stamp = true;
 
-    // Writes reach the host in pieces that end on multiples of the buffer size, so that the
-    // host never sees a page written in part while the disk is taking it (which makes it wait).
+    // Writes reach the host in whole pages (a large piece that begins on a page straight from
+    // the caller, the rest through the buffer up to a multiple of its size), so that the host
+    // never sees a page written in part while the disk is taking it (which makes it wait).
+    const std::size_t page = page_size();
     std::size_t done = 0;
     while (done < accepted.size()) {
         auto rest = accepted.subspan(done);
-        if (state.use == State::BufferUse::Empty && state.position % buffer_capacity == 0 && rest.size() >= buffer_capacity) {
-            std::size_t whole = rest.size() / buffer_capacity * buffer_capacity;
+        if (state.use == State::BufferUse::Empty && state.position % page == 0 && rest.size() >= direct_transfer) {
+            std::size_t whole = rest.size() / page * page;
             std::size_t written = write_at(state.descriptor.get(), rest.data(), whole, state.position);
             state.position += static_cast<std::int64_t>(written);
             done += written;
@@ -408,6 +423,39 @@ std::int64_t File::write(std::span<const std::uint8_t> data)
             return -1;
     }
     return static_cast<std::int64_t>(done);
+}
+
+std::int64_t File::copy_from(File& source, std::uint64_t count)
+{
+    if (!is_open() || !m_state->writable || !source.is_open() || !source.m_state->readable || this == &source
+        || !faults::kernel_copies_allowed())
+        return -1;
+    auto& state = *m_state;
+    auto& from = *source.m_state;
+    if (from.read_end >= 0 || from.read_observer || state.write_observer || state.has_failed())
+        return -1;
+    if (from.use == State::BufferUse::Writing && !from.flush_buffer())
+        return -1;
+    if (state.use != State::BufferUse::Empty && !state.flush_buffer())
+        return -1;
+    if (count == 0)
+        return 0;
+    loff_t in = from.position;
+    loff_t out = state.position;
+    ssize_t copied;
+    do
+        copied = ::copy_file_range(from.descriptor.get(), &in, state.descriptor.get(), &out,
+                                   static_cast<std::size_t>(std::min<std::uint64_t>(count, SSIZE_MAX)), 0);
+    while (copied < 0 && errno == EINTR);
+    if (copied < 0)
+        return -1;
+    from.position += copied;
+    state.position += copied;
+    if (copied > 0) {
+        state.written_since_stamp = true;
+        state.written_out_to(state.position);
+    }
+    return copied;
 }
 
 std::int64_t File::seek(std::int64_t offset, SeekOrigin origin)

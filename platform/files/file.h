@@ -68,6 +68,16 @@ public:
     // is set. Buffered bytes are shown when the buffer goes to the host, at
     // the latest when the observer is replaced.
     void observe_writes(std::function<void(std::span<const std::uint8_t>)> observer);
+    // Copies up to `count` bytes from `source`, at its position, to this
+    // file at its position inside the kernel (copy_file_range), so that they
+    // never pass through the program's memory; both positions advance. The
+    // byte count, 0 at the end of the source; -1 when nothing was copied
+    // because the kernel cannot copy between these two files or failed
+    // (another file system, a full disk, a read error), or a read limit or an
+    // observer is set, or a test's fault plan is installed: the caller then
+    // goes on through its own buffer with read and write, which meet and
+    // report any error themselves.
+    std::int64_t copy_from(File& source, std::uint64_t count);
     // Each time `stride` more bytes have gone to the host, a thread of the
     // handle takes them to the disk (fdatasync) while writing goes on, so that
     // a flush at the end waits only for the tail; 0 stops it. A failed

@@ -10,6 +10,7 @@ namespace {
 
 struct ActivePlan {
     Plan plan;
+    bool installed = false;
     int writes = 0;
     int closes = 0;
     int flushes = 0;
@@ -44,7 +45,7 @@ std::size_t take_disk_space(std::size_t requested)
 
 void install(const Plan& plan)
 {
-    active() = ActivePlan { plan, 0, 0, 0 };
+    active() = ActivePlan { plan, true, 0, 0, 0 };
     background_flushes_failing = plan.background_flushes_fail;
     disk_flushes = 0;
 }
@@ -72,6 +73,8 @@ std::size_t bytes_allowed_for_write(std::size_t requested)
 }
 
 std::size_t bytes_allowed_for_copy(std::size_t requested) { return take_disk_space(requested); }
+
+bool kernel_copies_allowed() { return !active().installed; }
 
 bool read_fails(std::string_view host_path) { return ends_with(host_path, active().plan.unreadable_path_suffix); }
 

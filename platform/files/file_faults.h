@@ -50,6 +50,8 @@ struct Plan {
     std::function<void()> before_file_opened;
 };
 
+// While a plan is installed, File::copy_from copies nothing, so that the
+// data of every copy passes the read and write points above.
 void install(const Plan& plan);
 void clear();
 // Calls of File::write since the plan was installed (to enumerate write points).

@@ -2,9 +2,9 @@
 
 #include "platform/files/internal/beneath_open.h"
 #include "platform/files/internal/drive_state.h"
-#include "platform/files/internal/file_copy.h"
 #include "platform/files/internal/file_fault_points.h"
 #include "platform/files/internal/file_from_descriptor.h"
+#include "platform/files/internal/file_placement.h"
 #include "platform/files/internal/host_attributes.h"
 #include "platform/files/internal/host_descriptor.h"
 #include "platform/files/internal/host_lookup.h"
@@ -53,22 +53,6 @@ Result<std::vector<std::string>> host_components_of(std::string_view name, Purpo
             return components;
         name.remove_prefix(separator + 1);
     }
-}
-
-// Gives the file `last` in `parent` only where nothing has that name yet: None; FileExists when
-// the name is taken; InvalidFunction where the file system cannot rename without replacing.
-DosError take_free_name(int descriptor, const std::string& host_path, int parent, const std::string& last)
-{
-    int result = host_path.empty()
-        ? link_descriptor(descriptor, parent, last)
-        : ::renameat2(AT_FDCWD, host_path.c_str(), parent, last.c_str(), RENAME_NOREPLACE);
-    if (result == 0)
-        return DosError::None;
-    if (errno == EEXIST)
-        return DosError::FileExists;
-    if (errno == EINVAL && !host_path.empty())
-        return DosError::InvalidFunction;
-    return dos_error_from_errno(errno);
 }
 
 DosError way_error(int host_errno, Purpose purpose)
@@ -303,9 +287,8 @@ DosError HeldDirectory::place_file(File& file, std::string_view name, const std:
     const int descriptor = FileFromDescriptor::descriptor_of(file);
     if (descriptor < 0)
         return DosError::InvalidHandle;
-    bool flushed = flush == PlacingFlush::Always;
-    if (flushed ? !file.flush_to_disk() : !file.write_out())
-        return DosError::WriteFault;
+    if (DosError written = write_out_for_placing(file, flush); written != DosError::None)
+        return written;
     struct stat opened {};
     if (::fstat(descriptor, &opened) != 0)
         return dos_error_from_errno(errno);
@@ -316,62 +299,9 @@ DosError HeldDirectory::place_file(File& file, std::string_view name, const std:
     auto way = m_state->way_down(name, Purpose::Making);
     if (!way)
         return way.error();
-    const int parent = way->parent.get();
-    const char* last = way->last.c_str();
-
-    const std::string& host_path = FileFromDescriptor::host_path_of(file);
-    // A second round only when a file took the free name meanwhile; flushed by then, the file replaces it.
-    for (;;) {
-        // A link's own mode (0777) says nothing about the file that takes its place.
-        mode_t mode = 0666 & ~process_umask();
-        struct stat existing {};
-        if (::fstatat(parent, last, &existing, AT_SYMLINK_NOFOLLOW) == 0) {
-            if (S_ISDIR(existing.st_mode))
-                return DosError::AccessDenied;
-            if (S_ISREG(existing.st_mode))
-                mode = existing.st_mode & 07777;
-            if (!flushed && !file.flush_to_disk())
-                return DosError::WriteFault;
-            flushed = true;
-        } else if (errno != ENOENT) {
-            return dos_error_from_errno(errno);
-        }
-        if (::fchmod(descriptor, mode) != 0 || ::fstat(descriptor, &opened) != 0)
-            return dos_error_from_errno(errno);
-        if (faults::rename_crosses_file_systems())
-            break;
-
-        if (!flushed) {
-            DosError named = take_free_name(descriptor, host_path, parent, way->last);
-            if (named == DosError::None)
-                return DosError::None;
-            if (named == DosError::NotSameDevice)
-                break;
-            if (named != DosError::FileExists && named != DosError::InvalidFunction)
-                return named;
-            if (!file.flush_to_disk())
-                return DosError::WriteFault;
-            flushed = true;
-            if (named == DosError::FileExists)
-                continue;
-        }
-        DosError named = DosError::None;
-        if (host_path.empty())
-            named = link_unnamed_file(descriptor, parent, way->last, Placement::Replace);
-        else if (::renameat(AT_FDCWD, host_path.c_str(), parent, last) != 0)
-            named = dos_error_from_errno(errno);
-        if (named == DosError::None) {
-            faults::disk_flush_made();
-            ::fsync(parent);
-            return DosError::None;
-        }
-        if (named != DosError::NotSameDevice)
-            return named;
-        break;
-    }
-    // The copy is made through the descriptor of the directory already reached, never by its path again.
-    std::string target = "/proc/self/fd/" + std::to_string(parent) + "/" + way->last;
-    return copy_descriptor_into_place(descriptor, opened, host_path, target, Placement::Replace, cancelled);
+    // A copy is made through the descriptor of the directory already reached, never by its path again.
+    std::string copy_target = "/proc/self/fd/" + std::to_string(way->parent.get()) + "/" + way->last;
+    return name_complete_file(file, way->parent.get(), way->last, copy_target, flush, std::nullopt, cancelled);
 }
 
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/files/file.h"
+#include "platform/files/placing_flush.h"
 #include "platform/files/result.h"
 
 #include <cstdint>
@@ -10,16 +11,6 @@
 #include <vector>
 
 namespace platform {
-
-// What HeldDirectory::place_file makes reach the disk before the file takes its name.
-enum class PlacingFlush {
-    // The file's data, always, and the directory after the rename.
-    Always,
-    // Only when something stands under the name and is replaced. A file that
-    // only takes a free name is left to the system's write-back: whatever
-    // happens to it, nothing that was there before is lost.
-    WhenReplacing,
-};
 
 // A directory the user named (an extraction's target, an add's start
 // directory), held open by its descriptor. Names below it are DOS names

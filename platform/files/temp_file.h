@@ -1,10 +1,12 @@
 #pragma once
 
 #include "platform/files/file.h"
+#include "platform/files/placing_flush.h"
 
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace platform {
@@ -31,18 +33,41 @@ Result<File> create_unnamed_temp_file(char drive_letter, std::string_view prefix
 // False when a named file could not be deleted.
 bool discard_temp_file(File& file);
 
+// What create_unnamed_temp_file_beside found under the target's name.
+struct TargetFound {
+    bool exists = false;
+    // The target's full DOS path, spelled as the disk spells the names it has
+    // (a missing last name as given): found again exactly (ExactNames), it
+    // names the same place without another search that ignores case.
+    std::string dos_path;
+};
+
+// A temporary file without a name in the directory that is to hold
+// `target_dos_path` (which must exist), so that put_temp_file_in_place gives
+// it that name on the same file system without a copy and without a private
+// directory. Where that file system cannot make such a file, one from
+// create_unnamed_temp_file on the target's drive. As creating the target
+// would be, refused (AccessDenied) when the target is a directory or a
+// read-only file. `found` is told what stands under the target's name.
+Result<File> create_unnamed_temp_file_beside(std::string_view target_dos_path, std::string_view prefix,
+                                             TargetFound* found = nullptr);
+
 // Puts the complete content of a temporary file in place of the target, so
 // that the target always holds either its old or its complete new content:
-// the buffer is written out and flushed to the disk, then the file is given
-// the target's name (linked or renamed over it) on the same file system, or
-// copied beside the target and then given its name. The new content takes the
+// the buffer is written out, and flushed to the disk as `flush` says, then
+// the file is given the target's name (linked or renamed over it) on the same
+// file system, or copied beside the target (the copy always flushed) and then
+// given its name. Whatever the target replaces is replaced only by data on
+// the disk, and the directory is flushed after. The new content takes the
 // target's permissions, or those of a file the user creates (0666 less the
 // umask), unless `permissions` names the bits it is to have.
 // `cancelled` is asked before each block of a copy; when it answers true the
 // copy is removed and the target is unchanged (the result is then a failure).
-// The handle stays open: discard_temp_file removes what is left.
+// The handle stays open: discard_temp_file removes what is left. A data
+// failure that only shows now (a write or a flush) is WriteFault.
 [[nodiscard]] DosError put_temp_file_in_place(File& file, std::string_view target_dos_path,
                                               const std::function<bool()>& cancelled = {},
-                                              std::optional<unsigned> permissions = std::nullopt);
+                                              std::optional<unsigned> permissions = std::nullopt,
+                                              PlacingFlush flush = PlacingFlush::Always);
 
 }

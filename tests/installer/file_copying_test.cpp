@@ -16,6 +16,10 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -465,6 +469,8 @@ TEST_F(FileCopying, BufferHalvesUnderMemoryPressure)
         content += static_cast<char>('a' + i % 26);
     put("DISK1/BIG.DAT", content);
 
+    // Under a fault plan the data passes the copy buffer, as wherever the kernel cannot copy it.
+    platform::faults::install({});
     ASSERT_TRUE(acquire_copy_buffer());
     EXPECT_EQ(tries, (std::vector<std::size_t> { 61440, 30720, 15360, 7680, 3840, 1920, 960 }));
     EXPECT_EQ(copy_buffer().size(), 960u);
@@ -510,8 +516,15 @@ TEST_F(FileCopying, FailedCopyLeavesTheTargetAsItWas)
         { "flush fails", [](auto& plan) { plan.failed_flush_at = 1; }, "error 29 C:\\TARGET\\A.TXT" },
     };
     for (const auto& c : cases)
-    for (bool named : { false, true }) {
-        SCOPED_TRACE(std::string(c.what) + (named ? ", named unfinished file" : ""));
+    for (bool named : { false, true })
+    for (bool replacing : { true, false }) {
+        SCOPED_TRACE(std::string(c.what) + (named ? ", named unfinished file" : "")
+                     + (replacing ? ", replacing" : ", new destination"));
+        // A new destination is never flushed, so a failing flush cannot touch it.
+        if (!replacing && std::string_view(c.what) == "flush fails")
+            continue;
+        if (!replacing)
+            fs::remove(drive.root() / "TARGET" / "A.TXT");
         platform::faults::Plan plan;
         plan.no_unnamed_files = named;
         c.fault(plan);
@@ -521,8 +534,13 @@ TEST_F(FileCopying, FailedCopyLeavesTheTargetAsItWas)
         platform::faults::clear();
         EXPECT_NE(result, 0);
         EXPECT_NE(std::find(step_events.log.begin(), step_events.log.end(), c.error), step_events.log.end());
-        EXPECT_EQ(ScratchDrive::read(drive.root() / "TARGET" / "A.TXT"), "previous version");
-        EXPECT_EQ(target_names(), std::vector<std::string> { "A.TXT" });
+        if (replacing) {
+            EXPECT_EQ(ScratchDrive::read(drive.root() / "TARGET" / "A.TXT"), "previous version");
+            EXPECT_EQ(target_names(), std::vector<std::string> { "A.TXT" });
+        } else {
+            EXPECT_EQ(target_names(), std::vector<std::string> {});
+            put("TARGET/A.TXT", "previous version");
+        }
         expect_no_leftovers();
     }
     // A read-only file in the target is not overwritten; the error names it.
@@ -530,6 +548,83 @@ TEST_F(FileCopying, FailedCopyLeavesTheTargetAsItWas)
     EXPECT_EQ(copy_step("1:A.TXT", "0:", events), 5);
     EXPECT_NE(std::find(events.log.begin(), events.log.end(), "error 5 C:\\TARGET\\A.TXT"), events.log.end());
     EXPECT_EQ(ScratchDrive::read(drive.root() / "TARGET" / "A.TXT"), "previous version");
+}
+
+TEST_F(FileCopying, OnlyAReplacedDestinationIsFlushedBeforeItTakesTheName)
+{
+    use_script("");
+    // Longer than the stride in which a file that replaces another is flushed while it is written.
+    const std::string large(9u << 20, 'L');
+    put("DISK1/SMALL.DAT", "small");
+    put("DISK1/LARGE.DAT", large);
+    const struct {
+        const char* file;
+        bool replacing;
+        int least_flushes;
+        int most_flushes;
+    } cases[] = {
+        { "SMALL.DAT", false, 0, 0 },
+        { "LARGE.DAT", false, 0, 0 },
+        { "SMALL.DAT", true, 2, 2 },   // the data, then the directory after the rename
+        { "LARGE.DAT", true, 3, 4 },   // and the first stride while it was written
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + (c.replacing ? ", replacing" : ", new"));
+        const fs::path target = drive.root() / "TARGET" / c.file;
+        fs::remove(target);
+        if (c.replacing)
+            put(std::string("TARGET/") + c.file, "previous version");
+        platform::faults::install({});
+        ASSERT_EQ(copy_step(std::string("1:") + c.file, "0:", events), 0);
+        const int flushes = platform::faults::disk_flushes_seen();
+        platform::faults::clear();
+        EXPECT_GE(flushes, c.least_flushes);
+        EXPECT_LE(flushes, c.most_flushes);
+        EXPECT_EQ(fs::file_size(target), fs::file_size(drive.root() / "DISK1" / c.file));
+    }
+
+    // The flush comes before the rename: when it fails, the old file stays.
+    put("TARGET/SMALL.DAT", "previous version");
+    platform::faults::Plan failing;
+    failing.failed_flush_at = 1;
+    platform::faults::install(failing);
+    FakeCopyEvents step_events;
+    EXPECT_EQ(copy_step("1:SMALL.DAT", "0:", step_events), 29);
+    platform::faults::clear();
+    EXPECT_EQ(ScratchDrive::read(drive.root() / "TARGET" / "SMALL.DAT"), "previous version");
+}
+
+TEST_F(FileCopying, KilledCopyLeavesNothingUnderTheDestinationName)
+{
+    use_script("");
+    // Two pieces of the kernel's copy: the copy stops itself after the first and is killed there.
+    put("DISK1/BIG.DAT", std::string(6u << 20, 'b'));
+    for (bool replacing : { false, true }) {
+        SCOPED_TRACE(replacing ? "replacing" : "new destination");
+        fs::remove(drive.root() / "TARGET" / "BIG.DAT");
+        if (replacing)
+            put("TARGET/BIG.DAT", "previous version");
+        pid_t child = fork();
+        if (child == 0) {
+            setenv("VORLEX_TEST_PAUSE", "installer-copy-piece", 1);
+            FakeCopyEvents child_events;
+            _exit(copy_step("1:BIG.DAT", "0:", child_events));
+        }
+        ASSERT_GT(child, 0);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, WUNTRACED), child);
+        ASSERT_TRUE(WIFSTOPPED(status)) << "the copy ended without reaching its first piece";
+        kill(child, SIGKILL);
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFSIGNALED(status));
+        if (replacing) {
+            EXPECT_EQ(ScratchDrive::read(drive.root() / "TARGET" / "BIG.DAT"), "previous version");
+            EXPECT_EQ(target_names(), std::vector<std::string> { "BIG.DAT" });
+        } else {
+            EXPECT_EQ(target_names(), std::vector<std::string> {});
+        }
+        expect_no_leftovers();
+    }
 }
 
 TEST_F(FileCopying, DestinationDirectoryThatCannotBeMadeEndsTheStep)

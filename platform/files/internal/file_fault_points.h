@@ -13,6 +13,8 @@ std::size_t bytes_allowed_for_write(std::size_t requested);
 // Bytes a copy inside the layer may write (the disk space budget only).
 std::size_t bytes_allowed_for_copy(std::size_t requested);
 bool read_fails(std::string_view host_path);
+// False while a plan is installed: copies then pass every read and write point.
+bool kernel_copies_allowed();
 bool open_fails(std::string_view host_path);
 bool attribute_change_fails(std::string_view host_path);
 // Counts a call of File::close; true when this one is to fail.

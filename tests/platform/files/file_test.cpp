@@ -83,6 +83,60 @@ TEST_F(FileTest, MixedReadsWritesAndSeeksAgreeWithAPlainModel)
     EXPECT_TRUE(std::equal(model.begin(), model.end(), reinterpret_cast<const std::uint8_t*>(on_disk.data())));
 }
 
+// The kernel's copy takes up where buffered reads and writes left off, and they go on after it.
+TEST_F(FileTest, AKernelCopyJoinsBufferedReadsAndWritesAtTheirPositions)
+{
+    const auto content = pattern_bytes(300000, 3);
+    {
+        auto source = File::create("D:\\source.bin");
+        ASSERT_TRUE(source.ok());
+        ASSERT_EQ(source->write(content), 300000);
+        ASSERT_TRUE(source->close());
+    }
+    auto source = File::open("D:\\source.bin", OpenMode::Read);
+    auto target = File::create("D:\\target.bin");
+    ASSERT_TRUE(source.ok());
+    ASSERT_TRUE(target.ok());
+    std::vector<std::uint8_t> head(100);
+    ASSERT_EQ(source->read(head), 100);   // the source's buffer now holds what follows
+    ASSERT_EQ(target->write(bytes("head:")), 5);   // waits in the target's buffer
+    ASSERT_EQ(target->write(head), 100);
+    EXPECT_EQ(target->copy_from(*source, 150000), 150000);
+    std::vector<std::uint8_t> middle(40000);   // large enough to bypass the buffers
+    ASSERT_EQ(source->read(middle), 40000);
+    ASSERT_EQ(target->write(middle), 40000);
+    std::int64_t copied = 0;
+    while (std::int64_t piece = target->copy_from(*source, 65536))
+        copied += piece;
+    EXPECT_EQ(copied, 300000 - 190100);
+    EXPECT_EQ(target->copy_from(*source, 65536), 0);
+    ASSERT_TRUE(target->close());
+
+    auto on_disk = read("target.bin");
+    ASSERT_EQ(on_disk.size(), 300005u);
+    EXPECT_EQ(on_disk.substr(0, 5), "head:");
+    EXPECT_TRUE(std::equal(content.begin(), content.end(), reinterpret_cast<const std::uint8_t*>(on_disk.data() + 5)));
+
+    // Where a read or write point has to see the data, nothing is copied and both positions stay.
+    auto again = File::open("D:\\source.bin", OpenMode::Read);
+    auto other = File::create("D:\\other.bin");
+    ASSERT_TRUE(again.ok());
+    ASSERT_TRUE(other.ok());
+    other->observe_writes([](std::span<const std::uint8_t>) {});
+    EXPECT_EQ(other->copy_from(*again, 1000), -1);
+    other->observe_writes({});
+    again->end_reads_at(500);
+    EXPECT_EQ(other->copy_from(*again, 1000), -1);
+    again->end_reads_at(-1);
+    faults::install(faults::Plan {});
+    EXPECT_EQ(other->copy_from(*again, 1000), -1);
+    faults::clear();
+    EXPECT_EQ(other->copy_from(*again, 1000), 1000);
+    EXPECT_EQ(other->copy_from(*other, 1000), -1);
+    ASSERT_TRUE(other->close());
+    EXPECT_EQ(read("other.bin").size(), 1000u);
+}
+
 TEST_F(FileTest, AHandleLeftOpenIsWrittenOutWhenItEnds)
 {
     {

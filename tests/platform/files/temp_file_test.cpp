@@ -176,6 +176,92 @@ TEST_F(TempFileTest, ACopyIntoPlaceThatIsCancelledLeavesTheTargetAndNoCopy)
     }
 }
 
+TEST_F(TempFileTest, AFileMadeBesideItsTargetTellsWhatItFoundAndNeedsNoPrivateDirectory)
+{
+    write("dir/Existing.txt", "old");
+    write("dir/locked.txt", "read-only");
+    ::chmod(host("dir/locked.txt").c_str(), 0444);
+    std::filesystem::create_directories(host("dir/sub"));
+
+    TargetFound found;
+    auto file = create_unnamed_temp_file_beside("D:\\DIR\\EXISTING.TXT", "VX", &found);
+    ASSERT_TRUE(file.ok());
+    EXPECT_TRUE(found.exists);
+    EXPECT_EQ(found.dos_path, "D:\\dir\\Existing.txt");
+    EXPECT_EQ(file->dos_path(), "");
+    EXPECT_FALSE(exists("cache/vorlex/tmp"));
+    EXPECT_TRUE(discard_temp_file(*file));
+
+    auto fresh = create_unnamed_temp_file_beside("D:\\dir\\new.txt", "VX", &found);
+    ASSERT_TRUE(fresh.ok());
+    EXPECT_FALSE(found.exists);
+    EXPECT_EQ(found.dos_path, "D:\\dir\\new.txt");
+    EXPECT_TRUE(discard_temp_file(*fresh));
+    EXPECT_FALSE(exists("dir/new.txt"));
+
+    // As creating them would be: a directory and a read-only file are refused; a missing directory is not made.
+    EXPECT_EQ(create_unnamed_temp_file_beside("D:\\dir\\sub", "VX").error(), DosError::AccessDenied);
+    EXPECT_EQ(create_unnamed_temp_file_beside("D:\\dir\\locked.txt", "VX").error(), DosError::AccessDenied);
+    EXPECT_EQ(create_unnamed_temp_file_beside("D:\\none\\new.txt", "VX").error(), DosError::PathNotFound);
+
+    // Where the file system makes no unnamed files, the private directory of the drive serves.
+    faults::install(plan([](faults::Plan& p) { p.no_unnamed_files = true; }));
+    auto named = create_unnamed_temp_file_beside("D:\\dir\\new.txt", "VX");
+    ASSERT_TRUE(named.ok());
+    EXPECT_TRUE(named->dos_path().starts_with("D:\\cache\\vorlex\\tmp\\VX")) << named->dos_path();
+    EXPECT_EQ(named->write(bytes("neu")), 3);
+    ASSERT_EQ(put_temp_file_in_place(*named, "D:\\dir\\new.txt", {}, std::nullopt, PlacingFlush::WhenReplacing),
+              DosError::None);
+    EXPECT_TRUE(discard_temp_file(*named));
+    EXPECT_EQ(read("dir/new.txt"), "neu");
+}
+
+TEST_F(TempFileTest, PuttingInPlaceFlushesOnlyWhatReplacesAFile)
+{
+    const struct {
+        const char* what;
+        bool target_exists;
+        bool named;
+        PlacingFlush flush;
+        int flushes;
+    } cases[] = {
+        { "new name", false, false, PlacingFlush::WhenReplacing, 0 },
+        { "new name, named file", false, true, PlacingFlush::WhenReplacing, 0 },
+        { "replacing", true, false, PlacingFlush::WhenReplacing, 2 },   // the data, the directory after the rename
+        { "replacing, named file", true, true, PlacingFlush::WhenReplacing, 2 },
+        { "new name, always", false, false, PlacingFlush::Always, 2 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(host("target.txt"));
+        if (c.target_exists)
+            write("target.txt", "alt");
+        faults::install(plan([&](faults::Plan& p) { p.no_unnamed_files = c.named; }));
+        auto file = create_unnamed_temp_file_beside("D:\\target.txt", "VX");
+        ASSERT_TRUE(file.ok());
+        EXPECT_EQ(file->write(bytes("neu")), 3);
+        ASSERT_EQ(put_temp_file_in_place(*file, "D:\\target.txt", {}, 0640, c.flush), DosError::None);
+        EXPECT_EQ(faults::disk_flushes_seen(), c.flushes);
+        EXPECT_TRUE(discard_temp_file(*file));
+        EXPECT_EQ(read("target.txt"), "neu");
+        EXPECT_EQ(permissions("target.txt"), 0640u);
+    }
+
+    // What replaces a file reaches the disk first: a flush that fails leaves the old file.
+    for (bool named : { false, true }) {
+        SCOPED_TRACE(named ? "failed flush, named file" : "failed flush");
+        write("target.txt", "alt");
+        faults::install(plan([&](faults::Plan& p) { p.no_unnamed_files = named; p.failed_flush_at = 1; }));
+        auto file = create_unnamed_temp_file_beside("D:\\target.txt", "VX");
+        ASSERT_TRUE(file.ok());
+        EXPECT_EQ(file->write(bytes("neu")), 3);
+        EXPECT_EQ(put_temp_file_in_place(*file, "D:\\target.txt", {}, std::nullopt, PlacingFlush::WhenReplacing),
+                  DosError::WriteFault);
+        EXPECT_TRUE(discard_temp_file(*file));
+        EXPECT_EQ(read("target.txt"), "alt");
+    }
+}
+
 TEST_F(TempFileTest, LeftoversOfDeadProcessesGoWhenTheNextFileIsMade)
 {
     std::filesystem::create_directories(host("cache/vorlex/tmp"));
