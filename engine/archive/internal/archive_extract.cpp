@@ -8,17 +8,9 @@
 #include "state/messages.h"
 #include "state/operation_state.h"
 
-#include <algorithm>
-
 namespace engine {
 
 namespace {
-
-bool is_selected(const std::string& member_name, const std::vector<std::string>& names)
-{
-    return std::any_of(names.begin(), names.end(),
-                       [&](const std::string& pattern) { return name_matches(member_name, pattern) == 1; });
-}
 
 // Closes the archive on every way out.
 struct ArchiveInCloser {
@@ -48,6 +40,7 @@ int extract_from_archive(const std::string& archive_path, const std::vector<std:
     ArchiveInCloser closer;
     context.current_archive_path = archive_path;
 
+    const NameSelection selection(names);
     const std::size_t count = names.size();
     std::size_t processed = 0;
     context.remaining_files = count;
@@ -62,7 +55,7 @@ int extract_from_archive(const std::string& archive_path, const std::vector<std:
             state.abort_flag = true;
             return 1;
         }
-        if (!is_selected(current_header().member_name, names)) {
+        if (!selection.selects(current_header().member_name)) {
             skip_member_data(*context.archive_in);
             continue;
         }
