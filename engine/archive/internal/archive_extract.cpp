@@ -41,6 +41,7 @@ int extract_from_archive(const std::string& archive_path, const std::vector<std:
     context.current_archive_path = archive_path;
 
     const NameSelection selection(names);
+    ExtractionTarget destination(state.output_name);
     const std::size_t count = names.size();
     std::size_t processed = 0;
     context.remaining_files = count;
@@ -62,7 +63,7 @@ int extract_from_archive(const std::string& archive_path, const std::vector<std:
         context.file_size = processed < sizes.size() ? sizes[processed] : current_header().stored_size;
         --context.remaining_files;
         engine_ui().show_remaining_files(context.remaining_files);
-        extract_member();
+        extract_member(destination);
         ++processed;
         if (state.abort_flag)
             return 1;

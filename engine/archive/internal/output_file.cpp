@@ -42,11 +42,29 @@ int ask_before_overwriting(const std::string& name)
 
 }
 
-int create_output_file(const std::string& name, const std::string& directory, const platform::HeldDirectory& target)
+ExtractionTarget::ExtractionTarget(std::string directory)
+    : m_directory(std::move(directory)), m_program_path(platform::module_path())
 {
-    const std::string path = directory + name;
+    if (!m_directory.empty() && m_directory.back() != '\\' && m_directory.back() != ':')
+        m_directory += '\\';
+}
+
+const platform::HeldDirectory* ExtractionTarget::held()
+{
+    if (!m_held) {
+        auto opened = platform::HeldDirectory::open(m_directory);
+        if (!opened)
+            return nullptr;
+        m_held = std::move(opened.value());
+    }
+    return &*m_held;
+}
+
+int create_output_file(const std::string& name, const ExtractionTarget& destination, const platform::HeldDirectory& target)
+{
+    const std::string path = destination.directory() + name;
     auto existing = target.attributes_of(name);
-    if (names_same_file(path, name, target, existing.ok(), platform::module_path())) {
+    if (names_same_file(path, name, target, existing.ok(), destination.program_path())) {
         state::show_notice(state::message::program_onto_itself);
         return -1;
     }
