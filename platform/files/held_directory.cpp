@@ -370,7 +370,7 @@ DosError HeldDirectory::place_file(File& file, std::string_view name, const std:
         } else if (errno != ENOENT) {
             return dos_error_from_errno(errno);
         }
-        if (::fchmod(descriptor, mode) != 0 || ::fstat(descriptor, &opened) != 0)
+        if (::fchmod(descriptor, mode) != 0)
             return dos_error_from_errno(errno);
         if (faults::rename_crosses_file_systems())
             break;
