@@ -73,12 +73,16 @@ int create_output_file(const std::string& name, const ExtractionTarget& destinat
         return -1;
     }
 
+    // Found, or found missing in its directory, the name's directories stood a moment ago; after a
+    // question they are made again if they have gone meanwhile.
+    bool directories_stand = existing || existing.error() == platform::DosError::FileNotFound;
     if (existing && state::operation_state().ask_overwrite) {
         int answer = ask_before_overwriting(name);
         if (answer != 1)
             return answer;
+        directories_stand = false;
     }
-    if (target.make_directories_for(name) != platform::DosError::None)
+    if (!directories_stand && target.make_directories_for(name) != platform::DosError::None)
         return 0;
     if (existing && (*existing & (platform::attribute::read_only | platform::attribute::directory)))
         return 0;
