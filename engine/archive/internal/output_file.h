@@ -32,9 +32,10 @@ private:
     std::optional<platform::HeldDirectory> m_held;
 };
 
-// Decides whether `name` below the target (`target` held open) may receive the member: 1 yes, and nothing stands under
-// the name; 2 yes, over what stands there (in both cases its directories
-// exist now); -1 pass it over (the user said "&nein", or it is the program or
+// Decides whether `name` below the target (`destination`, held open as
+// `target`) may receive the member: 1 yes, and nothing stands under the name;
+// 2 yes, over what stands there (in both cases its directories exist now); -1
+// pass it over (the user said "&nein", or it is the program or
 // the archive being read: notice program_onto_itself / input_onto_itself), 0
 // it cannot be created (the caller shows create_failed). A directory on the
 // way that is a symbolic link, or an existing output that is read-only or a
