@@ -4,24 +4,25 @@
 
 #include <cstdlib>
 #include <mutex>
-#include <optional>
-#include <string>
 
 namespace platform {
 
 void load_time_zone()
 {
     static std::mutex guard;
-    static bool loaded = false;
-    static std::optional<std::string> loaded_zone;   // TZ when the rules were taken; nullopt when unset
+    static bool system_zone_loaded = false;   // /etc/localtime taken while TZ was unset
 
     std::lock_guard lock(guard);
-    const char* zone = std::getenv("TZ");
-    if (loaded && (zone ? loaded_zone == zone : !loaded_zone))
+    if (std::getenv("TZ")) {
+        // With TZ set, glibc compares it with the value it took last and reads nothing when they agree.
+        tzset();
+        system_zone_loaded = false;
+        return;
+    }
+    if (system_zone_loaded)
         return;
     tzset();
-    loaded = true;
-    loaded_zone = zone ? std::optional<std::string>(zone) : std::nullopt;
+    system_zone_loaded = true;
 }
 
 }
