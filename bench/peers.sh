@@ -17,7 +17,8 @@
 # benchmark only) and builds vorlex-cli of the release preset.
 # Usage: bench/peers.sh [build directory]   (default build/release)
 #        PEERS_SCRATCH=DIR puts the data (about 1.5 GiB) under DIR (default $TMPDIR or /tmp);
-#        PEERS_ROUNDS=N times N runs instead of five (a quick look).
+#        PEERS_ROUNDS=N times N runs instead of five (a quick look);
+#        PEERS_ONLY=tree or PEERS_ONLY=big times only the tree or only the 256 MiB cases.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${1:-build/release}"
@@ -53,6 +54,10 @@ import os, random, re, shutil, statistics, subprocess, sys, time
 
 cli, scratch = sys.argv[1], sys.argv[2]
 rounds = int(os.environ.get("PEERS_ROUNDS", "5"))
+only = os.environ.get("PEERS_ONLY", "")
+if only not in ("", "tree", "big"):
+    sys.exit(f"PEERS_ONLY={only}: expected tree or big")
+subjects = {"": ("256 MiB", "tree"), "tree": ("tree",), "big": ("256 MiB",)}[only]
 password = "geheim"
 data = os.path.join(scratch, "data")
 work = os.path.join(scratch, "work")
@@ -67,9 +72,10 @@ with open(password_file, "w") as handle:
 environment = dict(os.environ, VORLEX_WINDIR=os.path.join(scratch, "windows"),
                    XDG_CACHE_HOME=os.path.join(scratch, "cache"), LC_ALL="C.UTF-8")
 
-with open(os.path.join(data, "big.bin"), "wb") as handle:
-    for _ in range(256):
-        handle.write(os.urandom(1 << 20))
+if "256 MiB" in subjects:
+    with open(os.path.join(data, "big.bin"), "wb") as handle:
+        for _ in range(256):
+            handle.write(os.urandom(1 << 20))
 sizes = random.Random(20).choices(range(4096, 65537), k=2000)
 for index, size in enumerate(sizes):
     directory = os.path.join(data, "tree", f"dir{index % 8}")
@@ -132,6 +138,7 @@ cases = [
                                  ("gpg --decrypt | tar", f"set -o pipefail; {quoted_gpg} --decrypt {out('tree.gpg')}"
                                   f" | tar -xf - -C {out('tree-gpg')}", out("tree-gpg"), True))),
 ]
+cases = [case for case in cases if case[0] in subjects]
 
 def prepare(entry):
     path = entry["output"]
@@ -162,7 +169,9 @@ def run(entry):
 
 results = {}
 print(f"vorlex-cli: {cli}")
-print(f"data: one file of 256 MiB; a tree of {len(sizes)} files, {tree_bytes / 2**20:.1f} MiB in 8 directories")
+described = {"256 MiB": "one file of 256 MiB",
+             "tree": f"a tree of {len(sizes)} files, {tree_bytes / 2**20:.1f} MiB in 8 directories"}
+print("data: " + "; ".join(described[subject] for subject in subjects))
 for subject, operation, entries in cases:
     times = {entry["name"]: [] for entry in entries}
     peaks = {entry["name"]: 0 for entry in entries}
@@ -199,7 +208,7 @@ def median(subject, operation, name):
 
 print()
 print("Ratios to 7-Zip (goal in brackets) and to gpg")
-for subject in ("256 MiB", "tree"):
+for subject in subjects:
     for operation, seven_name, goal in (("extract", "7zz x", 1.0), ("add", "7zz a -mx0 -p", 0.8 if subject == "256 MiB" else 1.0)):
         gpg_name = [name for (s, o, name) in results if s == subject and o == operation and "gpg" in name][0]
         for cipher in ("Z-Uvore", "DES"):

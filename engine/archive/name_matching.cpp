@@ -10,6 +10,15 @@ char at_or_end(std::string_view text, std::size_t at)
     return at < text.size() ? text[at] : '\0';
 }
 
+// Without wildcards a pattern matches the names that agree with it once both
+// are padded with zeros: zero bytes at the end of either one do not count.
+std::string_view without_trailing_zeros(std::string_view text)
+{
+    while (!text.empty() && text.back() == '\0')
+        text.remove_suffix(1);
+    return text;
+}
+
 }
 
 int name_matches(std::string_view name, std::string_view pattern)
@@ -38,6 +47,28 @@ int name_matches(std::string_view name, std::string_view pattern)
         ++n;
         ++p;
     }
+}
+
+NameSelection::NameSelection(const std::vector<std::string>& names)
+{
+    m_plain.reserve(names.size());
+    for (const std::string& name : names) {
+        if (name.find_first_of("*?") == std::string::npos)
+            m_plain.insert(without_trailing_zeros(name));
+        else
+            m_wildcards.push_back(name);
+    }
+}
+
+bool NameSelection::selects(std::string_view member_name) const
+{
+    if (m_plain.contains(without_trailing_zeros(member_name)))
+        return true;
+    for (std::string_view pattern : m_wildcards) {
+        if (name_matches(member_name, pattern) == 1)
+            return true;
+    }
+    return false;
 }
 
 }

@@ -28,11 +28,28 @@ namespace {
 
 enum class Purpose { Looking, Making };
 
-// The directory that holds a name's last component, opened link-free, and that component.
+// The directory that holds a name's last component, opened link-free, and that component. The
+// descriptor belongs to the held directory and stays valid until its next way down.
 struct WayDown {
-    HostDescriptor parent;
+    int parent;
     std::string last;
 };
+
+// A directory on the last way down, kept open for the next one.
+struct WalkedDirectory {
+    std::string name;
+    HostDescriptor descriptor;
+    dev_t device = 0;
+    ino_t inode = 0;
+};
+
+// True while `name` in `parent` is still, itself and not through a link, the directory walked into.
+bool still_stands(int parent, const WalkedDirectory& walked)
+{
+    struct stat status {};
+    return ::fstatat(parent, walked.name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(status.st_mode)
+        && status.st_dev == walked.device && status.st_ino == walked.inode;
+}
 
 Result<std::vector<std::string>> host_components_of(std::string_view name, Purpose purpose)
 {
@@ -68,6 +85,10 @@ struct HeldDirectory::State {
     HostDescriptor descriptor;
     std::string dos_path;
     std::string host_path;
+    // The directories of the last way down, from the top. Members of one
+    // directory follow each other; the next way down checks each one still
+    // stands under its name (one fstatat) instead of opening it again.
+    mutable std::vector<WalkedDirectory> walked;
 
     // Opens every directory of `name` below the held one; with Making, a missing one is made first.
     Result<WayDown> way_down(std::string_view name, Purpose purpose) const
@@ -75,22 +96,35 @@ struct HeldDirectory::State {
         auto components = host_components_of(name, purpose);
         if (!components)
             return components.error();
-        HostDescriptor current(::fcntl(descriptor.get(), F_DUPFD_CLOEXEC, 0));
-        if (!current.valid())
-            return dos_error_from_errno(errno);
-        for (std::size_t i = 0; i + 1 < components->size(); ++i) {
-            const std::string& component = (*components)[i];
-            int next = open_directory_beneath(current.get(), component);
+        const std::size_t depth = components->size() - 1;
+        int current = descriptor.get();
+        std::size_t kept = 0;
+        while (kept < depth && kept < walked.size() && walked[kept].name == (*components)[kept]
+               && still_stands(current, walked[kept]))
+            current = walked[kept++].descriptor.get();
+        // Deeper ones stay for a name in a directory further down; a way that parts here replaces them.
+        if (kept < depth)
+            walked.erase(walked.begin() + static_cast<std::ptrdiff_t>(kept), walked.end());
+        for (std::size_t i = kept; i < depth; ++i) {
+            std::string& component = (*components)[i];
+            int next = open_directory_beneath(current, component);
             if (next < 0 && errno == ENOENT && purpose == Purpose::Making) {
-                if (::mkdirat(current.get(), component.c_str(), 0777) != 0 && errno != EEXIST)
+                if (::mkdirat(current, component.c_str(), 0777) != 0 && errno != EEXIST)
                     return dos_error_from_errno(errno);
-                next = open_directory_beneath(current.get(), component);
+                next = open_directory_beneath(current, component);
             }
             if (next < 0)
                 return way_error(errno, purpose);
-            current = HostDescriptor(next);
+            WalkedDirectory entered { std::move(component), HostDescriptor(next) };
+            struct stat status {};
+            if (::fstat(next, &status) != 0)
+                return dos_error_from_errno(errno);
+            entered.device = status.st_dev;
+            entered.inode = status.st_ino;
+            walked.push_back(std::move(entered));
+            current = next;
         }
-        return WayDown { std::move(current), std::move(components->back()) };
+        return WayDown { current, std::move(components->back()) };
     }
 
     // lstat of `name`, or the error of the way down to it.
@@ -100,7 +134,7 @@ struct HeldDirectory::State {
         if (!way)
             return way.error();
         struct stat status {};
-        if (::fstatat(way->parent.get(), way->last.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
+        if (::fstatat(way->parent, way->last.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
             return errno == ENOENT ? DosError::FileNotFound : dos_error_from_errno(errno);
         return status;
     }
@@ -172,7 +206,7 @@ Result<File> HeldDirectory::open_file(std::string_view name, OpenMode mode) cons
 
     // O_NONBLOCK: a FIFO swapped in cannot hang the open.
     const int access = mode == OpenMode::Read ? O_RDONLY : mode == OpenMode::Write ? O_WRONLY : O_RDWR;
-    HostDescriptor file(::openat(way->parent.get(), way->last.c_str(), access | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    HostDescriptor file(::openat(way->parent, way->last.c_str(), access | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     if (!file.valid()) {
         if (errno == ELOOP)
             return DosError::AccessDenied;
@@ -195,7 +229,7 @@ Result<HeldDirectory> HeldDirectory::open_directory(std::string_view name) const
     if (!way)
         return way.error();
     HeldDirectory held;
-    held.m_state->descriptor = HostDescriptor(open_directory_beneath(way->parent.get(), way->last));
+    held.m_state->descriptor = HostDescriptor(open_directory_beneath(way->parent, way->last));
     if (!held.m_state->descriptor.valid())
         return way_error(errno, Purpose::Looking);
     held.m_state->dos_path = m_state->dos_path_of(name);
@@ -242,7 +276,7 @@ DosError HeldDirectory::remove_directory(std::string_view name) const
     if (!way)
         return way.error();
     struct stat status {};
-    if (::fstatat(way->parent.get(), way->last.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
+    if (::fstatat(way->parent, way->last.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
         return errno == ENOENT ? DosError::PathNotFound : dos_error_from_errno(errno);
     if (!S_ISDIR(status.st_mode))
         return DosError::PathNotFound;
@@ -255,7 +289,7 @@ DosError HeldDirectory::remove_directory(std::string_view name) const
             return DosError::CurrentDirectory;
     }
     // unlinkat never follows a link: one swapped in since the look above fails with ENOTDIR.
-    if (::unlinkat(way->parent.get(), way->last.c_str(), AT_REMOVEDIR) == 0)
+    if (::unlinkat(way->parent, way->last.c_str(), AT_REMOVEDIR) == 0)
         return DosError::None;
     if (errno == ENOTEMPTY || errno == EEXIST)
         return DosError::AccessDenied;
@@ -275,7 +309,7 @@ Result<File> HeldDirectory::create_unnamed_file(std::string_view name) const
     auto way = m_state->way_down(name, Purpose::Looking);
     if (!way)
         return way.error();
-    HostDescriptor file = open_unnamed_file(way->parent.get(), O_RDWR, 0600);
+    HostDescriptor file = open_unnamed_file(way->parent, O_RDWR, 0600);
     if (!file.valid())
         return dos_error_from_errno(errno);
     return FileFromDescriptor::adopt(std::move(file), {}, {}, OpenMode::ReadWrite);
@@ -300,8 +334,8 @@ DosError HeldDirectory::place_file(File& file, std::string_view name, const std:
     if (!way)
         return way.error();
     // A copy is made through the descriptor of the directory already reached, never by its path again.
-    std::string copy_target = "/proc/self/fd/" + std::to_string(way->parent.get()) + "/" + way->last;
-    return name_complete_file(file, way->parent.get(), way->last, copy_target, flush, std::nullopt, cancelled);
+    std::string copy_target = "/proc/self/fd/" + std::to_string(way->parent) + "/" + way->last;
+    return name_complete_file(file, way->parent, way->last, copy_target, flush, std::nullopt, cancelled);
 }
 
 }

@@ -18,7 +18,10 @@ namespace platform {
 // down to them is opened one component at a time without ever passing a
 // symbolic link: a directory swapped for a link while an operation runs
 // stops the operation instead of leading it elsewhere. The user's own path
-// down to the directory is found as any DOS path is.
+// down to the directory is found as any DOS path is. The directories of the
+// last way down stay open, and the next way down through them checks that
+// each still stands under its name rather than opening it again; so one
+// thread at a time.
 class HeldDirectory {
 public:
     // The directory that `dos_path` names. PathNotFound when it is not a directory.

@@ -1,5 +1,7 @@
 #include "platform/text_and_time/clock.h"
 
+#include "platform/text_and_time/time_zone.h"
+
 #include <time.h>
 
 #include <algorithm>
@@ -21,7 +23,7 @@ public:
     {
         timespec instant = now();
         struct tm broken {};
-        tzset();
+        load_time_zone();
         if (!localtime_r(&instant.tv_sec, &broken))
             return 0;
         std::uint32_t seconds = static_cast<std::uint32_t>(broken.tm_hour * 3600 + broken.tm_min * 60

@@ -1,5 +1,7 @@
 #include "platform/text_and_time/dos_date_time.h"
 
+#include "platform/text_and_time/time_zone.h"
+
 #include <time.h>
 
 #include <algorithm>
@@ -72,7 +74,7 @@ LocalTime unpack_dos_date_time(DosDateTime packed)
 // before the change, so it lands as far after the change as it was into the gap.
 std::int64_t unix_from_local(const LocalTime& local)
 {
-    tzset();
+    load_time_zone();
     const std::int64_t wall = wall_seconds(local);
     const std::int64_t offset_before = utc_offset_at(wall - 86400 - utc_offset_at(wall));
     const std::int64_t offset_after = utc_offset_at(wall + 86400 - utc_offset_at(wall));
@@ -93,7 +95,7 @@ namespace {
 // nullopt when the instant lies beyond what the host's time functions can show.
 std::optional<LocalTime> try_local_from_unix(std::int64_t unix_seconds)
 {
-    tzset();
+    load_time_zone();
     time_t instant = static_cast<time_t>(unix_seconds);
     struct tm broken {};
     if (!localtime_r(&instant, &broken))

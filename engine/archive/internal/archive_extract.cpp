@@ -8,17 +8,9 @@
 #include "state/messages.h"
 #include "state/operation_state.h"
 
-#include <algorithm>
-
 namespace engine {
 
 namespace {
-
-bool is_selected(const std::string& member_name, const std::vector<std::string>& names)
-{
-    return std::any_of(names.begin(), names.end(),
-                       [&](const std::string& pattern) { return name_matches(member_name, pattern) == 1; });
-}
 
 // Closes the archive on every way out.
 struct ArchiveInCloser {
@@ -48,6 +40,8 @@ int extract_from_archive(const std::string& archive_path, const std::vector<std:
     ArchiveInCloser closer;
     context.current_archive_path = archive_path;
 
+    const NameSelection selection(names);
+    ExtractionTarget destination(state.output_name);
     const std::size_t count = names.size();
     std::size_t processed = 0;
     context.remaining_files = count;
@@ -62,14 +56,14 @@ int extract_from_archive(const std::string& archive_path, const std::vector<std:
             state.abort_flag = true;
             return 1;
         }
-        if (!is_selected(current_header().member_name, names)) {
+        if (!selection.selects(current_header().member_name)) {
             skip_member_data(*context.archive_in);
             continue;
         }
         context.file_size = processed < sizes.size() ? sizes[processed] : current_header().stored_size;
         --context.remaining_files;
         engine_ui().show_remaining_files(context.remaining_files);
-        extract_member();
+        extract_member(destination);
         ++processed;
         if (state.abort_flag)
             return 1;

@@ -44,14 +44,6 @@ std::string output_name_of(const std::string& member_name)
     return separator == std::string::npos ? member_name : member_name.substr(separator + 1);
 }
 
-// The target directory as a prefix of the output names.
-std::string target_directory(std::string directory)
-{
-    if (!directory.empty() && directory.back() != '\\' && directory.back() != ':')
-        directory += '\\';
-    return directory;
-}
-
 platform::DosDateTime member_date_time(std::int32_t time_stamp)
 {
     constexpr platform::DosDateTime first_dos_day { 1 * 32 + 1, 0 };
@@ -140,7 +132,7 @@ bool decrypt_checked(platform::File& archive, std::uint32_t data_length, platfor
 
 }
 
-void extract_member()
+void extract_member(ExtractionTarget& destination)
 {
     state::OperationState& state = state::operation_state();
     OperationContext& context = operation_context();
@@ -162,9 +154,8 @@ void extract_member()
         count_member_as_done();
         return;
     }
-    const std::string directory = target_directory(state.output_name);
-    auto target = platform::HeldDirectory::open(directory);
-    int output = target ? create_output_file(name, directory, *target) : 0;
+    const platform::HeldDirectory* target = destination.held();
+    int output = target ? create_output_file(name, destination, *target) : 0;
     if (output == 0)
         state::show_message(state::message::create_failed);
     if (output < 1) {

@@ -42,11 +42,29 @@ int ask_before_overwriting(const std::string& name)
 
 }
 
-int create_output_file(const std::string& name, const std::string& directory, const platform::HeldDirectory& target)
+ExtractionTarget::ExtractionTarget(std::string directory)
+    : m_directory(std::move(directory)), m_program_path(platform::module_path())
 {
-    const std::string path = directory + name;
+    if (!m_directory.empty() && m_directory.back() != '\\' && m_directory.back() != ':')
+        m_directory += '\\';
+}
+
+const platform::HeldDirectory* ExtractionTarget::held()
+{
+    if (!m_held) {
+        auto opened = platform::HeldDirectory::open(m_directory);
+        if (!opened)
+            return nullptr;
+        m_held = std::move(opened.value());
+    }
+    return &*m_held;
+}
+
+int create_output_file(const std::string& name, const ExtractionTarget& destination, const platform::HeldDirectory& target)
+{
+    const std::string path = destination.directory() + name;
     auto existing = target.attributes_of(name);
-    if (names_same_file(path, name, target, existing.ok(), platform::module_path())) {
+    if (names_same_file(path, name, target, existing.ok(), destination.program_path())) {
         state::show_notice(state::message::program_onto_itself);
         return -1;
     }
@@ -55,12 +73,16 @@ int create_output_file(const std::string& name, const std::string& directory, co
         return -1;
     }
 
+    // Found, or found missing in its directory, the name's directories stood a moment ago; after a
+    // question they are made again if they have gone meanwhile.
+    bool directories_stand = existing || existing.error() == platform::DosError::FileNotFound;
     if (existing && state::operation_state().ask_overwrite) {
         int answer = ask_before_overwriting(name);
         if (answer != 1)
             return answer;
+        directories_stand = false;
     }
-    if (target.make_directories_for(name) != platform::DosError::None)
+    if (!directories_stand && target.make_directories_for(name) != platform::DosError::None)
         return 0;
     if (existing && (*existing & (platform::attribute::read_only | platform::attribute::directory)))
         return 0;

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 TEST(MemberListing, LineHasTheFixedColumns)
@@ -45,6 +47,32 @@ TEST(NameMatching, LeftToRightWithoutBacktracking)
     };
     for (const auto& c : cases)
         EXPECT_EQ(engine::name_matches(c.name, c.pattern), c.result) << c.name << " / " << c.pattern;
+}
+
+// The table's plain names are looked up, not tried: every member must still be selected exactly
+// when one of the names matches it one by one, zero bytes and wildcards included.
+TEST(NameMatching, ASelectionAgreesWithTryingEachName)
+{
+    using namespace std::string_literals;
+    const std::vector<std::string> tables[] = {
+        { "SUB\\FILE.TXT", "A.B", "A.B", "X"s + '\0' },
+        { "*.TXT", "DOK\\BRIEF.DOC" },
+        { "F?LE.*", "B"s + '\0' + "*", "" },
+        {},
+    };
+    const std::string members[] = {
+        "SUB\\FILE.TXT", "sub\\file.txt", "SUB\\FILE.TX", "A.B", "A.B"s + '\0', "X", "X"s + '\0' + '\0',
+        "X"s + '\0' + 'Y', "FILE.TXT", "DOK\\BRIEF.DOC", "DOK\\BRIEF.DO", "B"s + '\0' + "C", "B", "",
+        "\0"s,
+    };
+    for (const auto& table : tables) {
+        engine::NameSelection selection(table);
+        for (const auto& member : members) {
+            bool one_by_one = std::any_of(table.begin(), table.end(),
+                                          [&](const std::string& name) { return engine::name_matches(member, name) == 1; });
+            EXPECT_EQ(selection.selects(member), one_by_one) << member << " in a table of " << table.size();
+        }
+    }
 }
 
 TEST(TempDriveChoice, RoomForTheTemporaryFilesOrTheSpareDrive)

@@ -142,4 +142,32 @@ TEST_F(ExtractedNames, NothingIsWrittenThroughADirectorySwappedForALink)
     }
 }
 
+
+// The target stays open for the whole extraction and the directories of one
+// member are kept for the next; a directory swapped for a link after the first
+// member of it is still never passed by the next one.
+TEST_F(ExtractedNames, ADirectorySwappedForALinkBetweenTwoOfItsMembersIsNotFollowed)
+{
+    make_archive({ { "Dok\\a.txt", "first" }, { "top.txt", "top" }, { "Dok\\b.txt", "second" } });
+    state::operation_state().ask_overwrite = false;
+    int placed = 0;
+    platform::faults::Plan plan;
+    // Once the first member is in place, before the second one is.
+    plan.before_file_placed = [this, &placed] {
+        if (++placed != 2)
+            return;
+        fs::rename(host("C:\\OUT\\Dok"), root / "moved");
+        fs::create_symlink(root / "outside", host("C:\\OUT\\Dok"));
+    };
+    platform::faults::install(plan);
+
+    EXPECT_EQ(extract("D:\\ARC.VX2", { "Dok\\a.txt", "top.txt", "Dok\\b.txt" }), 0);
+    platform::faults::clear();
+    EXPECT_EQ(ui.messages(), std::vector<std::string> { "Fehler beim Erstellen der Datei ! Datentr\xE4ger schreibgesch\xFCtzt ?" });
+    EXPECT_EQ(files_below(root / "moved"), std::vector<std::string> { "a.txt" });
+    EXPECT_TRUE(files_below(root / "outside").empty());
+    EXPECT_EQ(text_of("C:\\OUT\\top.txt"), "top");
+    EXPECT_TRUE(temporary_files().empty());
+}
+
 }

@@ -283,6 +283,49 @@ TEST_P(HeldDirectoryTest, ADirectorySwappedForALinkBeforePlacingStopsThePlacing)
     EXPECT_TRUE(exists("NEW.TMP"));
 }
 
+// The directories walked for one name are kept open for the next; each must
+// still stand under its name then, or the way is opened afresh.
+TEST_P(HeldDirectoryTest, ADirectoryReplacedBetweenTwoNamesIsNotWalkedThroughAgain)
+{
+    struct Case {
+        std::string swapped;   // below target/
+        bool by_link;          // else by a new real directory
+    };
+    const Case cases[] = { { "a", true }, { "a/b", true }, { "a", false }, { "a/b", false } };
+    for (const auto& c : cases) {
+        auto held = target();
+        ASSERT_EQ(held.make_directories_for("a\\b\\one.txt"), DosError::None);
+        ASSERT_EQ(place(held, "one", "a\\b\\one.txt"), DosError::None) << c.swapped;
+        ASSERT_EQ(place(held, "top", "top.txt"), DosError::None) << c.swapped;   // a shorter way between
+
+        std::filesystem::rename(host("target/" + c.swapped), host("moved"));
+        if (c.by_link) {
+            std::filesystem::create_directories(host("outside/b"));
+            std::filesystem::create_symlink(host("outside"), host("target/" + c.swapped));
+            EXPECT_EQ(held.attributes_of("a\\b\\two.txt").error(), DosError::PathNotFound) << c.swapped;
+            EXPECT_EQ(held.make_directories_for("a\\b\\two.txt"), DosError::AccessDenied) << c.swapped;
+            EXPECT_EQ(place(held, "two", "a\\b\\two.txt"), DosError::AccessDenied) << c.swapped;
+            EXPECT_EQ(entries_in("outside"), 1u) << c.swapped;
+            EXPECT_EQ(entries_in("outside/b"), 0u) << c.swapped;
+            std::filesystem::remove(host("NEW.TMP"));
+        } else {
+            ASSERT_EQ(held.make_directories_for("a\\b\\two.txt"), DosError::None) << c.swapped;
+            ASSERT_EQ(place(held, "two", "a\\b\\two.txt"), DosError::None) << c.swapped;
+            EXPECT_EQ(read("target/a/b/two.txt"), "two") << c.swapped;
+        }
+        std::size_t files_moved = 0;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(host("moved")))
+            files_moved += entry.is_regular_file();
+        EXPECT_EQ(files_moved, 1u) << c.swapped;   // one.txt alone
+
+        std::filesystem::remove_all(host("target"));
+        std::filesystem::remove_all(host("outside"));
+        std::filesystem::remove_all(host("moved"));
+        std::filesystem::create_directories(host("target"));
+        std::filesystem::create_directories(host("outside"));
+    }
+}
+
 TEST_P(HeldDirectoryTest, AcrossFileSystemsTheCopyGoesThroughTheDirectoryReached)
 {
     write("target/sub/old.txt", "old");

@@ -132,4 +132,35 @@ TEST(DosDateTime, UnixToDosKeepsTheDosRange)
     EXPECT_EQ(unix_from_dos({33, 0}), 315532800 - 3600);
 }
 
+
+// The zone's rules are taken once, not per conversion; a TZ changed between two
+// conversions (by nobody calling tzset) must still be the one that counts.
+TEST(DosDateTime, AChangedTimeZoneIsTakenWithoutAskingForIt)
+{
+    std::optional<std::string> old;
+    if (const char* value = std::getenv("TZ"))
+        old = value;
+    const std::int64_t noon_utc = 1719835200;   // 2024-07-01 12:00 UTC
+    struct Case {
+        const char* zone;
+        int hour;
+    };
+    const Case cases[] = { { berlin, 14 }, { new_york, 8 }, { "UTC0", 12 }, { berlin, 14 } };
+    for (const Case& c : cases) {
+        setenv("TZ", c.zone, 1);
+        EXPECT_EQ(local_from_unix(noon_utc).hour, c.hour) << c.zone;
+        EXPECT_EQ(unix_from_local({ 2024, 7, 1, c.hour, 0, 0 }), noon_utc) << c.zone;
+    }
+    unsetenv("TZ");
+    const LocalTime system_zone = local_from_unix(noon_utc);
+    setenv("TZ", new_york, 1);
+    EXPECT_EQ(local_from_unix(noon_utc).hour, 8);
+    unsetenv("TZ");
+    EXPECT_TRUE(same_time(local_from_unix(noon_utc), system_zone));
+
+    if (old)
+        setenv("TZ", old->c_str(), 1);
+    tzset();
+}
+
 }
