@@ -22,24 +22,20 @@ namespace fs = std::filesystem;
 
 constexpr const char* password = "bench123";
 
-class Scratch {
+class Scratch : public ScratchDrive {
 public:
     static Scratch& get()
     {
         static Scratch scratch;
         return scratch;
     }
-    ~Scratch() { fs::remove_all(m_root); }
-    fs::path at(const std::string& name) const { return m_root / "c" / name; }
 
 private:
     Scratch()
     {
-        m_root = make_bench_drive();
         static engine::SilentEngineUi ui;
         engine::set_engine_ui(&ui);
     }
-    fs::path m_root;
 };
 
 int run_stage(bool use_des, bool encrypt, const char* from, const char* to, std::uint64_t size)

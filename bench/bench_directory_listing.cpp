@@ -47,22 +47,20 @@ std::string pattern_for(std::int64_t files)
     return pattern;
 }
 
-class Scratch {
+class Scratch : public ScratchDrive {
 public:
     static Scratch& get()
     {
         static Scratch scratch;
         return scratch;
     }
-    ~Scratch() { fs::remove_all(m_root); }
 
 private:
     // DOS names (8.3) in no particular order, so that the list has to sort.
     Scratch()
     {
-        m_root = make_bench_drive();
         for (int files : {20000, 5000})
-            fill(m_root / "c" / directory_for(files), files);
+            fill(at(directory_for(files)), files);
     }
     static void fill(const fs::path& directory, int files)
     {
@@ -76,7 +74,6 @@ private:
             std::ofstream(directory / name);
         }
     }
-    fs::path m_root;
 };
 
 // The window system offscreen with the program's templates, and template 1

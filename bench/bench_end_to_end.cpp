@@ -42,15 +42,13 @@ public:
 };
 
 // A scratch drive C: with the 256 MiB input, made once; temporary files on its file system.
-class Scratch {
+class Scratch : public ScratchDrive {
 public:
     static Scratch& get()
     {
         static Scratch scratch;
         return scratch;
     }
-    ~Scratch() { fs::remove_all(m_root); }
-    fs::path at(const std::string& name) const { return m_root / "c" / name; }
     void make_file(const std::string& name) const
     {
         fs::copy_file(at("BIG.BIN"), at(name), fs::copy_options::overwrite_existing);
@@ -60,7 +58,6 @@ public:
 private:
     Scratch()
     {
-        m_root = make_bench_drive();
         static BenchUi ui;
         engine::set_engine_ui(&ui);
 
@@ -74,7 +71,6 @@ private:
         if (file)
             static_cast<void>(file->flush_to_disk());
     }
-    fs::path m_root;
 };
 
 void prepare_operation(std::uint64_t total)

@@ -38,23 +38,19 @@ using namespace platform::ui;
 
 constexpr std::uint64_t file_size = 64ull << 20;
 
-class Scratch {
+class Scratch : public ScratchDrive {
 public:
     static Scratch& get()
     {
         static Scratch scratch;
         return scratch;
     }
-    ~Scratch() { fs::remove_all(m_root); }
-    fs::path at(const std::string& name) const { return m_root / "c" / name; }
 
 private:
     Scratch()
     {
-        m_root = make_bench_drive();
         write_random_file(at("BIG.BIN"), file_size, 11);
     }
-    fs::path m_root;
 };
 
 // The window system with the program's templates, pictures and gauge.

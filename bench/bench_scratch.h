@@ -28,6 +28,20 @@ inline std::filesystem::path make_bench_drive()
     return root;
 }
 
+// A benchmark program's scratch drive C: (make_bench_drive), removed with it.
+class ScratchDrive {
+public:
+    ScratchDrive() : m_root(make_bench_drive()) {}
+    ~ScratchDrive() { std::filesystem::remove_all(m_root); }
+    ScratchDrive(const ScratchDrive&) = delete;
+    ScratchDrive& operator=(const ScratchDrive&) = delete;
+    // A name on drive C: as a host path.
+    std::filesystem::path at(const std::string& name) const { return m_root / "c" / name; }
+
+private:
+    std::filesystem::path m_root;
+};
+
 // Random bytes, the same for the same seed.
 inline void write_random_file(const std::filesystem::path& path, std::uint64_t size, std::uint64_t seed)
 {
