@@ -4,6 +4,7 @@
 #include "platform/files/file.h"
 #include "platform/files/file_faults.h"
 #include "tests/support/recording_engine_ui.h"
+#include "tests/support/random_bytes.h"
 #include "tests/support/scratch_drive.h"
 #include "state/operation_state.h"
 #include "state/settings.h"
@@ -125,14 +126,7 @@ protected:
         return Bytes(text.begin(), text.end());
     }
 
-    static Bytes random_bytes(std::size_t count, unsigned seed)
-    {
-        std::mt19937 random(seed);
-        Bytes bytes(count);
-        for (auto& byte : bytes)
-            byte = static_cast<std::uint8_t>(random());
-        return bytes;
-    }
+    static Bytes random_bytes(std::size_t count, unsigned seed) { return test_support::random_bytes(count, seed); }
 
     // The reports expected for `total` bytes read in chunks of `chunk` bytes, one at every
     // `per_report`-th chunk and a final one; `first` bytes were counted before the chunks.

@@ -1,6 +1,7 @@
 #include "engine/archive/internal/cipher_pipeline.h"
 
 #include "tests/engine/archive/archive_fixture.h"
+#include "tests/support/random_bytes.h"
 
 #include <random>
 
@@ -33,14 +34,7 @@ protected:
         ArchiveFixture::TearDown();
     }
 
-    static Bytes random_bytes(std::size_t count, unsigned seed)
-    {
-        std::mt19937 random(seed);
-        Bytes bytes(count);
-        for (auto& byte : bytes)
-            byte = static_cast<std::uint8_t>(random());
-        return bytes;
-    }
+    static Bytes random_bytes(std::size_t count, unsigned seed) { return test_support::random_bytes(count, seed); }
 
     // Sets the abort flag at the first report past `file_bytes` of the file in hand.
     void cancel_past(std::uint64_t file_bytes)
