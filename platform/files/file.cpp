@@ -28,6 +28,11 @@ constexpr std::size_t buffer_capacity = 64 * 1024;
 // Reads and writes of at least this size gain nothing from the buffer but a
 // copy: they go to the host directly (a copy through a block of 60 KiB, say).
 constexpr std::size_t direct_transfer = buffer_capacity / 2;
+// The first read after a seek fills the buffer only to the end of the page,
+// and one page more when fewer than this many bytes are left in it: such a read
+// is most often a record header, and the data behind it is skipped by the next
+// seek. Reads that go on from there fill the whole buffer again.
+constexpr std::size_t read_after_seek = 512;
 
 std::size_t page_size()
 {
@@ -110,6 +115,7 @@ struct File::State {
     std::int64_t buffer_offset = 0;   // file offset of buffer[0]
     std::size_t buffer_length = 0;    // bytes read ahead, or bytes waiting to be written
     std::int64_t position = 0;
+    std::int64_t host_read_end = 0;   // where the last read from the host stopped
 
     bool write_failed = false;        // data that was accepted never reached the file
     std::optional<DosDateTime> stamp;
@@ -353,12 +359,22 @@ std::int64_t File::read(std::span<std::uint8_t> buffer)
                 return -1;
             done += static_cast<std::size_t>(count);
             state.position += count;
+            state.host_read_end = state.position;
             break;
         }
+        std::size_t fill = buffer_capacity;
+        if (state.position != state.host_read_end) {
+            const std::size_t page = page_size();
+            fill = page - static_cast<std::size_t>(state.position % static_cast<std::int64_t>(page));
+            if (fill < read_after_seek)
+                fill += page;
+            fill = std::min(fill, buffer_capacity);
+        }
         state.buffer.resize(buffer_capacity);
-        std::int64_t count = read_at(state.descriptor.get(), state.buffer.data(), buffer_capacity, state.position);
+        std::int64_t count = read_at(state.descriptor.get(), state.buffer.data(), fill, state.position);
         if (count < 0)
             return -1;
+        state.host_read_end = state.position + count;
         state.use = State::BufferUse::Reading;
         state.buffer_offset = state.position;
         state.buffer_length = static_cast<std::size_t>(count);
@@ -450,6 +466,7 @@ std::int64_t File::copy_from(File& source, std::uint64_t count)
     if (copied < 0)
         return -1;
     from.position += copied;
+    from.host_read_end = from.position;
     state.position += copied;
     if (copied > 0) {
         state.written_since_stamp = true;
