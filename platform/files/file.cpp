@@ -34,6 +34,24 @@ constexpr std::size_t direct_transfer = buffer_capacity / 2;
 // seek. Reads that go on from there fill the whole buffer again.
 constexpr std::size_t read_after_seek = 512;
 
+// Copies between the buffer and the caller in 32-byte moves. The library's
+// memcpy takes `rep movsb` for pieces of a few KiB, which on some processors
+// (AMD's, in virtual machines) costs several times a plain loop; the engine
+// hands over pieces of about 2 KiB, between two progress reports.
+__attribute__((optimize("no-tree-loop-distribute-patterns")))
+void copy_bytes(std::uint8_t* to, const std::uint8_t* from, std::size_t count)
+{
+    constexpr std::size_t step = 32;
+    while (count >= step) {
+        std::memcpy(to, from, step);
+        to += step;
+        from += step;
+        count -= step;
+    }
+    if (count > 0)
+        std::memcpy(to, from, count);
+}
+
 std::size_t page_size()
 {
     static const std::size_t size = [] {
@@ -347,7 +365,7 @@ std::int64_t File::read(std::span<std::uint8_t> buffer)
         if (state.holds_for_reading(state.position)) {
             auto start = static_cast<std::size_t>(state.position - state.buffer_offset);
             std::size_t count = std::min(state.buffer_length - start, buffer.size() - done);
-            std::memcpy(buffer.data() + done, state.buffer.data() + start, count);
+            copy_bytes(buffer.data() + done, state.buffer.data() + start, count);
             done += count;
             state.position += static_cast<std::int64_t>(count);
             continue;
@@ -431,7 +449,7 @@ std::int64_t File::write(std::span<const std::uint8_t> data)
         }
         const std::size_t end = buffer_capacity - static_cast<std::size_t>(state.buffer_offset % buffer_capacity);
         std::size_t piece = std::min(end - state.buffer_length, rest.size());
-        std::memcpy(state.buffer.data() + state.buffer_length, rest.data(), piece);
+        copy_bytes(state.buffer.data() + state.buffer_length, rest.data(), piece);
         state.buffer_length += piece;
         state.position += static_cast<std::int64_t>(piece);
         done += piece;
