@@ -133,6 +133,11 @@ int decrypt_file(platform::File& source, platform::File& destination, const DesK
     steps.cipher = [&key](CipherBatch& batch) {
         des_crypt_blocks(key, std::span(batch.bytes(), batch.length() / 8 * 8), DesDirection::Decrypt);
     };
+    steps.cipher_part = [&key](CipherBatch& batch, std::size_t from, std::size_t to) {
+        to = std::min(to, batch.length() / 8 * 8);
+        if (from < to)
+            des_crypt_blocks(key, std::span(batch.bytes() + from, to - from), DesDirection::Decrypt);
+    };
     steps.write = [&](CipherBatch& batch) {
         std::uint8_t* buffer = batch.front();
         const std::size_t length = batch.length();

@@ -28,6 +28,29 @@ constexpr std::size_t buffer_capacity = 64 * 1024;
 // Reads and writes of at least this size gain nothing from the buffer but a
 // copy: they go to the host directly (a copy through a block of 60 KiB, say).
 constexpr std::size_t direct_transfer = buffer_capacity / 2;
+// The first read after a seek fills the buffer only to the end of the page,
+// and one page more when fewer than this many bytes are left in it: such a read
+// is most often a record header, and the data behind it is skipped by the next
+// seek. Reads that go on from there fill the whole buffer again.
+constexpr std::size_t read_after_seek = 512;
+
+// Copies between the buffer and the caller in 32-byte moves. The library's
+// memcpy takes `rep movsb` for pieces of a few KiB, which on some processors
+// (AMD's, in virtual machines) costs several times a plain loop; the engine
+// hands over pieces of about 2 KiB, between two progress reports.
+__attribute__((optimize("no-tree-loop-distribute-patterns")))
+void copy_bytes(std::uint8_t* to, const std::uint8_t* from, std::size_t count)
+{
+    constexpr std::size_t step = 32;
+    while (count >= step) {
+        std::memcpy(to, from, step);
+        to += step;
+        from += step;
+        count -= step;
+    }
+    if (count > 0)
+        std::memcpy(to, from, count);
+}
 
 std::size_t page_size()
 {
@@ -110,6 +133,7 @@ struct File::State {
     std::int64_t buffer_offset = 0;   // file offset of buffer[0]
     std::size_t buffer_length = 0;    // bytes read ahead, or bytes waiting to be written
     std::int64_t position = 0;
+    std::int64_t host_read_end = 0;   // where the last read from the host stopped
 
     bool write_failed = false;        // data that was accepted never reached the file
     std::optional<DosDateTime> stamp;
@@ -341,7 +365,7 @@ std::int64_t File::read(std::span<std::uint8_t> buffer)
         if (state.holds_for_reading(state.position)) {
             auto start = static_cast<std::size_t>(state.position - state.buffer_offset);
             std::size_t count = std::min(state.buffer_length - start, buffer.size() - done);
-            std::memcpy(buffer.data() + done, state.buffer.data() + start, count);
+            copy_bytes(buffer.data() + done, state.buffer.data() + start, count);
             done += count;
             state.position += static_cast<std::int64_t>(count);
             continue;
@@ -353,12 +377,22 @@ std::int64_t File::read(std::span<std::uint8_t> buffer)
                 return -1;
             done += static_cast<std::size_t>(count);
             state.position += count;
+            state.host_read_end = state.position;
             break;
         }
+        std::size_t fill = buffer_capacity;
+        if (state.position != state.host_read_end) {
+            const std::size_t page = page_size();
+            fill = page - static_cast<std::size_t>(state.position % static_cast<std::int64_t>(page));
+            if (fill < read_after_seek)
+                fill += page;
+            fill = std::min(fill, buffer_capacity);
+        }
         state.buffer.resize(buffer_capacity);
-        std::int64_t count = read_at(state.descriptor.get(), state.buffer.data(), buffer_capacity, state.position);
+        std::int64_t count = read_at(state.descriptor.get(), state.buffer.data(), fill, state.position);
         if (count < 0)
             return -1;
+        state.host_read_end = state.position + count;
         state.use = State::BufferUse::Reading;
         state.buffer_offset = state.position;
         state.buffer_length = static_cast<std::size_t>(count);
@@ -415,7 +449,7 @@ std::int64_t File::write(std::span<const std::uint8_t> data)
         }
         const std::size_t end = buffer_capacity - static_cast<std::size_t>(state.buffer_offset % buffer_capacity);
         std::size_t piece = std::min(end - state.buffer_length, rest.size());
-        std::memcpy(state.buffer.data() + state.buffer_length, rest.data(), piece);
+        copy_bytes(state.buffer.data() + state.buffer_length, rest.data(), piece);
         state.buffer_length += piece;
         state.position += static_cast<std::int64_t>(piece);
         done += piece;
@@ -450,6 +484,7 @@ std::int64_t File::copy_from(File& source, std::uint64_t count)
     if (copied < 0)
         return -1;
     from.position += copied;
+    from.host_read_end = from.position;
     state.position += copied;
     if (copied > 0) {
         state.written_since_stamp = true;

@@ -118,7 +118,10 @@ public:
         if (got == static_cast<std::int64_t>(first_capacity) && worker_wanted()) {
             // Both batches outlive the worker, which may still hold one when a write stops the run.
             CipherBatch second(room, first_capacity);
-            CipherWorker worker(m_steps.cipher);
+            std::function<void(CipherBatch&)> worker_cipher = m_steps.cipher;
+            if (m_steps.cipher_part)
+                worker_cipher = [this](CipherBatch& batch) { m_steps.cipher_part(batch, 0, batch.m_worker_end); };
+            CipherWorker worker(worker_cipher);
             return run_ahead(worker, first, second);
         }
         return run_alone(first, got);
@@ -153,6 +156,20 @@ private:
         }
     }
 
+    // Hands the batch to the worker; with cipher_part, ciphers its last part here meanwhile.
+    std::uint64_t share_out(CipherWorker& worker, CipherBatch& batch)
+    {
+        if (!m_steps.cipher_part)
+            return worker.hand_over(batch);
+        const std::size_t share = batch.length() / pipeline_engine_share / pipeline_piece_alignment
+            * pipeline_piece_alignment;
+        batch.m_worker_end = batch.length() - share;
+        std::uint64_t ticket = worker.hand_over(batch);
+        if (share > 0)
+            m_steps.cipher_part(batch, batch.m_worker_end, batch.length());
+        return ticket;
+    }
+
     // Reads batch k + 1 before batch k is written. Once the file has shown
     // itself long, the worker ciphers batch k meanwhile.
     int run_ahead(CipherWorker& worker, CipherBatch& first, CipherBatch& second)
@@ -176,10 +193,10 @@ private:
                     start_tried = true;
                     working = worker.start();
                     if (working)
-                        current_ticket = worker.hand_over(*current);
+                        current_ticket = share_out(worker, *current);
                 }
                 if (got_ahead > 0 && working)
-                    ahead_ticket = worker.hand_over(*ahead);
+                    ahead_ticket = share_out(worker, *ahead);
                 if (got_ahead > 0)
                     bytes_read += static_cast<std::uint64_t>(got_ahead);
             }

@@ -36,6 +36,12 @@ inline constexpr std::size_t worker_start_size = 2 * 1024 * 1024;
 // over costs little beside its cipher, small enough to stay in a core's cache.
 inline constexpr std::size_t pipeline_batch_size = 256 * 1024;
 
+// With cipher_part, the engine's thread takes this fraction (1 / n) of each
+// batch the worker ciphers: reading, the CRC and writing leave it that much
+// less busy than the worker (bench/peers.sh, DES: a fifth measured best).
+inline constexpr std::size_t pipeline_engine_share = 5;
+inline constexpr std::size_t pipeline_piece_alignment = 4096;
+
 // One batch: `room` bytes in front that the framing keeps for itself, then
 // up to `capacity` bytes read from the source.
 class CipherBatch {
@@ -55,6 +61,7 @@ private:
     std::size_t m_room;
     std::size_t m_capacity;
     std::size_t m_length = 0;
+    std::size_t m_worker_end = 0;   // the worker ciphers the bytes before it, the engine's thread the rest
 };
 
 struct CipherBatchSteps {
@@ -67,6 +74,13 @@ struct CipherBatchSteps {
     // The cipher over the bytes read; may run on the worker, always batch by
     // batch in order. It touches nothing but the batch and the key it was given.
     std::function<void(CipherBatch&)> cipher;
+    // The cipher over the bytes `from` to `to` of a batch (multiples of
+    // pipeline_piece_alignment, or `to` the batch's length), for a cipher whose
+    // pieces give the same bytes as the whole (DES blocks are independent).
+    // When given, the engine's thread ciphers the last part of each batch the
+    // worker takes (pipeline_engine_share), so that both cores cipher. May be
+    // left empty.
+    std::function<void(CipherBatch&, std::size_t from, std::size_t to)> cipher_part;
     // Writes and reports a ciphered batch on the engine's thread: 0 to go on,
     // else the framing's result (1: stopped).
     std::function<int(CipherBatch&)> write;
