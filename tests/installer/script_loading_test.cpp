@@ -7,6 +7,8 @@
 #include "tests/installer/script_text.h"
 #include "tests/support/scratch_drive.h"
 
+#include "tests/support/saved_variable.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,25 +22,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class SavedVariable {
-public:
-    explicit SavedVariable(const char* name) : m_name(name)
-    {
-        if (const char* value = std::getenv(name))
-            m_value = value;
-    }
-    ~SavedVariable()
-    {
-        if (m_value)
-            setenv(m_name, m_value->c_str(), 1);
-        else
-            unsetenv(m_name);
-    }
-
-private:
-    const char* m_name;
-    std::optional<std::string> m_value;
-};
+using test_support::SavedVariable;
 
 // Drive C: with a current directory C:\CUR, the Windows directory C:\WINDOWS
 // and PATH naming C:\P1 and C:\P2.

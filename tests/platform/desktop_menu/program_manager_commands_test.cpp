@@ -3,12 +3,15 @@
 #include "platform/desktop_menu/helper_program.h"
 #include "platform/files/drives.h"
 
+#include "tests/support/saved_variable.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <list>
 #include <map>
 #include <optional>
 #include <regex>
@@ -102,8 +105,7 @@ protected:
             fs::create_directories(m_base / folder);
         for (const char* variable :
              {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "VORLEX_WINDIR", "XDG_CONFIG_DIRS", "XDG_DATA_DIRS"}) {
-            const char* value = std::getenv(variable);
-            m_saved[variable] = value ? std::optional<std::string>(value) : std::nullopt;
+            m_saved.emplace_back(variable);
         }
         setenv("HOME", (m_base / "home").c_str(), 1);
         setenv("XDG_DATA_HOME", (m_base / "data").c_str(), 1);
@@ -114,12 +116,7 @@ protected:
 
     void TearDown() override
     {
-        for (const auto& [variable, value] : m_saved) {
-            if (value)
-                setenv(variable.c_str(), value->c_str(), 1);
-            else
-                unsetenv(variable.c_str());
-        }
+        m_saved.clear();
         std::error_code ignored;
         fs::remove_all(m_base, ignored);
     }
@@ -172,7 +169,7 @@ protected:
 
 private:
     fs::path m_base;
-    std::map<std::string, std::optional<std::string>> m_saved;
+    std::list<test_support::SavedVariable> m_saved;
 };
 
 }

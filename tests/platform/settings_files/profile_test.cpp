@@ -1,6 +1,8 @@
 #include "platform/files/atomic_host_write.h"
 #include "platform/settings_files/profile.h"
 
+#include "tests/support/saved_variable.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -18,26 +20,7 @@ namespace {
 using namespace platform;
 namespace fs = std::filesystem;
 
-// Puts an environment variable back when the test ends.
-class SavedVariable {
-public:
-    explicit SavedVariable(const char* name) : m_name(name)
-    {
-        if (const char* value = std::getenv(name))
-            m_value = value;
-    }
-    ~SavedVariable()
-    {
-        if (m_value)
-            setenv(m_name, m_value->c_str(), 1);
-        else
-            unsetenv(m_name);
-    }
-
-private:
-    const char* m_name;
-    std::optional<std::string> m_value;
-};
+using test_support::SavedVariable;
 
 class Profile : public testing::Test {
 protected:
